@@ -1,0 +1,428 @@
+
+(function () {
+  'use strict';
+
+  // Icon nudge: in the launcher's home action buttons ("上传文件" and the
+  // like) the icon moves to the right, the main label 18 px to the left and a
+  // smaller second line 8 px to the left. Works only through the page's DOM;
+  // installs once per document and then runs on its own timers.
+
+  const INSTALL_MARKER = '__OV_AGGRESSIVE_ICON_NUDGE_V1__';
+  if (window[INSTALL_MARKER]) return;
+  window[INSTALL_MARKER] = true;
+
+  const KEYWORDS = ['查看/评审模型', '查看模型', '评审模型', '上传文件'];
+  const MAIN_MOVE_KEYWORDS = ['查看/评审模型', '上传文件'];
+  const NUDGE = 40;
+  const TEXT_NUDGE = -8;
+  const MAIN_TEXT_NUDGE = -18;
+  const PROBE_OFFSETS = [6, 14, 24, 32];
+  const TARGET_TEXT_LIMIT = 80;
+  const SECONDARY_TEXT_LIMIT = 32;
+  const LINE_TOLERANCE = 2;
+  const ONE_OFF_PASS_DELAYS = [600, 1800];
+  const REPEAT_PERIOD = 1200;
+
+  const CLICKABLE_SELECTOR = "button, a, [role='button']";
+  const MAIN_TEXT_ATTR = 'data-ov-main-text';
+  const MAIN_WRAP_DONE_ATTR = 'data-ov-main-wrap-done';
+  const TIGHT_TEXT_ATTR = 'data-ov-tight-text';
+  const MARK = '1';
+  const MAIN_TEXT_SPAN_SELECTOR = 'span[' + MAIN_TEXT_ATTR + '="' + MARK + '"]';
+  const SHOW_ELEMENT = 0x1;
+  const SHOW_TEXT = 0x4;
+
+  const ICON_DECLARATIONS = [
+    ['position', 'relative'],
+    ['transform', 'translateX(' + NUDGE + 'px)'],
+    ['left', NUDGE + 'px'],
+  ];
+  const MAIN_TEXT_DECLARATIONS = textShiftDeclarations(MAIN_TEXT_NUDGE);
+  const SECONDARY_TEXT_DECLARATIONS = textShiftDeclarations(TEXT_NUDGE);
+
+  function textShiftDeclarations(shiftPx) {
+    return [
+      ['display', 'inline-block'],
+      ['width', 'max-content'],
+      ['max-width', 'max-content'],
+      ['margin', '0'],
+      ['padding', '0'],
+      ['transform', 'translateX(' + shiftPx + 'px)'],
+      ['will-change', 'transform'],
+    ];
+  }
+
+  // ---- text ---------------------------------------------------------------
+
+  function norm(value) {
+    return String(value == null ? '' : value).replace(/\s+/g, ' ').trim();
+  }
+
+  const NORMALISED_KEYWORDS = KEYWORDS.map(norm);
+
+  function hasKw(text) {
+    for (const keyword of NORMALISED_KEYWORDS) {
+      if (text.indexOf(keyword) !== -1) return true;
+    }
+    return false;
+  }
+
+  // No keyword holds white space, so normalising a text never makes or breaks
+  // a keyword match: the raw text matches exactly when its normalised form
+  // does. The scans below test raw texts and skip the normalising.
+  const rawHasKw = hasKw;
+
+  // Length of norm(text), counted only as far as needed to tell whether it
+  // exceeds `limit`.
+  function normLengthExceeds(text, limit) {
+    if (text.length <= limit) return false;
+    const runs = /\S+/g;
+    let length = -1;
+    let run;
+    while ((run = runs.exec(text)) !== null) {
+      length += run[0].length + 1;
+      if (length > limit) return true;
+    }
+    return false;
+  }
+
+  // ---- styles -------------------------------------------------------------
+
+  // Serialised form of each written value, as the inline style reports it
+  // back ("0" reads back as "0px"), so that a value already in place with the
+  // important priority is recognised and not written again.
+  const serialisedValues = new Map();
+  let scratchStyle = null;
+
+  function serialisedValue(property, value) {
+    const key = property + ':' + value;
+    if (serialisedValues.has(key)) return serialisedValues.get(key);
+    let serialised = null;
+    try {
+      if (!scratchStyle) scratchStyle = document.createElement('div').style;
+      scratchStyle.setProperty(property, value, 'important');
+      serialised = scratchStyle.getPropertyValue(property);
+      scratchStyle.removeProperty(property);
+    } catch (e) {
+      serialised = null;
+    }
+    serialisedValues.set(key, serialised);
+    return serialised;
+  }
+
+  function setImportant(style, property, value) {
+    const current = serialisedValue(property, value);
+    if (current !== null && current !== '' &&
+        style.getPropertyPriority(property) === 'important' &&
+        style.getPropertyValue(property) === current) {
+      return;
+    }
+    style.setProperty(property, value, 'important');
+  }
+
+  function writeDeclarations(el, declarations) {
+    if (!el) return;
+    const style = el.style;
+    if (!style || typeof style.setProperty !== 'function') return;
+    for (const [property, value] of declarations) setImportant(style, property, value);
+  }
+
+  function nudgeEl(el) {
+    writeDeclarations(el, ICON_DECLARATIONS);
+  }
+
+  function nudgeMainTextEl(el) {
+    writeDeclarations(el, MAIN_TEXT_DECLARATIONS);
+  }
+
+  function nudgeTextEl(el) {
+    writeDeclarations(el, SECONDARY_TEXT_DECLARATIONS);
+  }
+
+  // ---- reading the page ---------------------------------------------------
+
+  function windowOf(node) {
+    const doc = node && node.ownerDocument;
+    return (doc && doc.defaultView) || null;
+  }
+
+  function computedStyleOf(el) {
+    try {
+      const view = windowOf(el);
+      return view ? view.getComputedStyle(el) : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function fontSizeOf(el) {
+    const style = el ? computedStyleOf(el) : null;
+    if (!style) return 0;
+    const size = parseFloat(style.fontSize);
+    return Number.isFinite(size) ? size : 0;
+  }
+
+  function isClickableLike(el) {
+    try {
+      if (el.matches(CLICKABLE_SELECTOR)) return true;
+    } catch (e) { /* not a selectable element */ }
+    const className = String(el.getAttribute('class') || '').toLowerCase();
+    if (className.indexOf('btn') !== -1 || className.indexOf('button') !== -1) return true;
+    if (el.hasAttribute('tabindex')) return true;
+    if (typeof el.onclick === 'function') return true;
+    const style = computedStyleOf(el);
+    return !!style && style.cursor === 'pointer';
+  }
+
+  function textBox(textNode) {
+    try {
+      const range = textNode.ownerDocument.createRange();
+      range.selectNodeContents(textNode);
+      return range.getBoundingClientRect();
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function hasArea(box) {
+    return !!box && box.width > 0 && box.height > 0;
+  }
+
+  function textNodesOf(root) {
+    const nodes = [];
+    const doc = root.nodeType === 9 ? root : root.ownerDocument;
+    const walker = doc.createTreeWalker(root, SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) nodes.push(node);
+    return nodes;
+  }
+
+  function isMarked(el, attribute) {
+    return !!el && el.getAttribute(attribute) === MARK;
+  }
+
+  function isSpan(el) {
+    return String(el.localName).toLowerCase() === 'span';
+  }
+
+  // ---- documents, roots and targets ----------------------------------------
+
+  function collectDocs() {
+    const docs = [{ doc: document, win: window }];
+    let frames = [];
+    try {
+      frames = document.querySelectorAll('iframe');
+    } catch (e) {
+      frames = [];
+    }
+    for (const frame of frames) {
+      try {
+        const doc = frame.contentDocument;
+        const win = frame.contentWindow;
+        if (doc && win) docs.push({ doc, win });
+      } catch (e) { /* another origin, or not reachable */ }
+    }
+    return docs;
+  }
+
+  function collectRoots(doc) {
+    const roots = [];
+    const walkRoot = (root) => {
+      roots.push(root);
+      const walker = doc.createTreeWalker(root, SHOW_ELEMENT);
+      for (let el = walker.nextNode(); el; el = walker.nextNode()) {
+        const shadow = el.shadowRoot;
+        if (shadow && roots.indexOf(shadow) === -1) walkRoot(shadow);
+      }
+    };
+    walkRoot(doc);
+    return roots;
+  }
+
+  function allTextOf(root) {
+    if (root.nodeType === 9) return root.documentElement ? root.documentElement.textContent || '' : '';
+    return root.textContent || '';
+  }
+
+  // A target only acts through the keyword texts it holds, so the elements
+  // worth testing are the ancestors of text nodes that hold a keyword. Walking
+  // up from such a node, the normalised text only grows, so the first ancestor
+  // over the length limit ends the walk. The list comes out in document order,
+  // as a scan of every element of the root would give it.
+  function collectTargets(root) {
+    if (!rawHasKw(allTextOf(root))) return [];
+    const keywordTexts = textNodesOf(root).filter((node) => rawHasKw(node.data));
+    if (!keywordTexts.length) return [];
+    const seen = new Set();
+    const candidates = [];
+    for (const node of keywordTexts) {
+      for (let el = node.parentElement; el && !seen.has(el); el = el.parentElement) {
+        seen.add(el);
+        if (normLengthExceeds(el.textContent || '', TARGET_TEXT_LIMIT)) break;
+        candidates.push(el);
+      }
+    }
+    candidates.sort((a, b) => (a.compareDocumentPosition(b) & 4 ? -1 : 1));
+    return candidates.filter(isClickableLike);
+  }
+
+  // ---- the steps for one keyword text ---------------------------------------
+
+  function probeLeftVisual(textNode, container, doc) {
+    const box = textBox(textNode);
+    if (!hasArea(box)) return;
+    const y = box.top + box.height / 2;
+    for (const offset of PROBE_OFFSETS) {
+      let hit = null;
+      try {
+        hit = doc.elementFromPoint(box.left - offset, y);
+      } catch (e) {
+        hit = null;
+      }
+      if (hit && hit !== container && container.contains(hit)) {
+        nudgeEl(hit);
+        return;
+      }
+    }
+  }
+
+  function mainTextSpansOf(parent) {
+    const spans = [];
+    if (isSpan(parent) && isMarked(parent, MAIN_TEXT_ATTR)) spans.push(parent);
+    for (const span of parent.querySelectorAll(MAIN_TEXT_SPAN_SELECTOR)) spans.push(span);
+    return spans;
+  }
+
+  function hasMainKeyword(raw) {
+    for (const keyword of MAIN_MOVE_KEYWORDS) {
+      if (raw.indexOf(keyword) !== -1) return true;
+    }
+    return false;
+  }
+
+  // The text cut at every main keyword: pieces between occurrences stay text
+  // exactly as they were, each occurrence becomes its own marked span.
+  function splitMainText(textNode, parent) {
+    const raw = textNode.data;
+    const doc = textNode.ownerDocument;
+    const fragment = doc.createDocumentFragment();
+    let from = 0;
+    for (;;) {
+      let at = -1;
+      let found = '';
+      for (const keyword of MAIN_MOVE_KEYWORDS) {
+        const index = raw.indexOf(keyword, from);
+        if (index !== -1 && (at === -1 || index < at)) {
+          at = index;
+          found = keyword;
+        }
+      }
+      if (at === -1) break;
+      if (at > from) fragment.appendChild(doc.createTextNode(raw.slice(from, at)));
+      const span = doc.createElement('span');
+      span.setAttribute(MAIN_TEXT_ATTR, MARK);
+      span.appendChild(doc.createTextNode(found));
+      fragment.appendChild(span);
+      from = at + found.length;
+    }
+    if (from < raw.length) fragment.appendChild(doc.createTextNode(raw.slice(from)));
+    try {
+      parent.replaceChild(fragment, textNode);
+    } catch (e) {
+      return false;
+    }
+    return true;
+  }
+
+  function moveMainText(textNode, parent) {
+    const spans = mainTextSpansOf(parent);
+    if (spans.length) {
+      spans.forEach(nudgeMainTextEl);
+      return;
+    }
+    if (isMarked(parent, MAIN_WRAP_DONE_ATTR)) return;
+    if (!splitMainText(textNode, parent)) return;
+    parent.setAttribute(MAIN_WRAP_DONE_ATTR, MARK);
+    for (const span of parent.querySelectorAll(MAIN_TEXT_SPAN_SELECTOR)) nudgeMainTextEl(span);
+  }
+
+  function tightWrapperOf(textNode, text) {
+    const parent = textNode.parentElement;
+    if (isMarked(parent, TIGHT_TEXT_ATTR) && parent.childNodes.length === 1) return parent;
+    try {
+      const span = textNode.ownerDocument.createElement('span');
+      span.setAttribute(TIGHT_TEXT_ATTR, MARK);
+      span.textContent = text;
+      textNode.parentNode.replaceChild(span, textNode);
+      return span;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function nudgeSecondaryTexts(target, keywordBox, keywordFontSize) {
+    const keywordBottom = keywordBox ? keywordBox.bottom : 0;
+    for (const textNode of textNodesOf(target)) {
+      const text = norm(textNode.data);
+      if (!text || hasKw(text) || text.length > SECONDARY_TEXT_LIMIT) continue;
+      if (!textNode.parentElement) continue;
+      const box = textBox(textNode);
+      if (!hasArea(box)) continue;
+      if (box.top < keywordBottom - LINE_TOLERANCE) continue;
+      const fontSize = fontSizeOf(textNode.parentElement);
+      if (fontSize > 0 && keywordFontSize > 0 && fontSize >= keywordFontSize) continue;
+      const wrapper = tightWrapperOf(textNode, text);
+      if (wrapper) nudgeTextEl(wrapper);
+    }
+  }
+
+  function nudgeSiblings(parent) {
+    nudgeEl(parent.previousElementSibling);
+    const grandParent = parent.parentElement;
+    if (grandParent) nudgeEl(grandParent.previousElementSibling);
+  }
+
+  function processKeywordText(textNode, target, doc) {
+    probeLeftVisual(textNode, target, doc);
+    const parent = textNode.parentElement;
+    if (!parent) return;
+    const keywordBox = textBox(textNode);
+    const keywordFontSize = fontSizeOf(parent);
+    if (hasMainKeyword(textNode.data)) moveMainText(textNode, parent);
+    nudgeSecondaryTexts(target, keywordBox, keywordFontSize);
+    nudgeSiblings(parent);
+  }
+
+  function processTarget(target, doc) {
+    for (const textNode of textNodesOf(target)) {
+      if (hasKw(norm(textNode.data))) processKeywordText(textNode, target, doc);
+    }
+  }
+
+  // ---- passes ---------------------------------------------------------------
+
+  function apply() {
+    for (const { doc } of collectDocs()) {
+      let roots = [];
+      try {
+        roots = collectRoots(doc);
+      } catch (e) {
+        roots = [];
+      }
+      for (const root of roots) {
+        for (const target of collectTargets(root)) processTarget(target, doc);
+      }
+    }
+  }
+
+  // A pass started by the browser must not surface an error in the page.
+  function runPass() {
+    try {
+      apply();
+    } catch (e) { /* the next pass starts over */ }
+  }
+
+  runPass();
+  window.addEventListener('load', runPass);
+  for (const delay of ONE_OFF_PASS_DELAYS) setTimeout(runPass, delay);
+  setInterval(runPass, REPEAT_PERIOD);
+})();
