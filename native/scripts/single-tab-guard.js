@@ -217,6 +217,14 @@
     return null;
   }
 
+  function isInternalNavUrl(url) {
+    try {
+      return !IS_LEGACY && containsAny(new URL(url).pathname.toLowerCase(), INTERNAL_NAV_KEYWORDS);
+    } catch (error) {
+      return false;
+    }
+  }
+
   function shouldOpenExternally(url, trigger) {
     if (!url) {
       return false;
@@ -227,7 +235,7 @@
     } catch (error) {
       return false;
     }
-    if (!IS_LEGACY && containsAny(parsed.pathname.toLowerCase(), INTERNAL_NAV_KEYWORDS)) {
+    if (isInternalNavUrl(parsed.href)) {
       return false;
     }
     var byAddress = containsAny((parsed.hostname + parsed.pathname).toLowerCase(), EXTERNAL_LINK_KEYWORDS);
@@ -583,6 +591,12 @@
       var current = toAbsoluteUrl(String(window.location.href));
       var base = toAbsoluteUrl(baseHref);
       if (!current || !base || current === base) {
+        return;
+      }
+      // Routes that always stay in the window (the workbench, the home page)
+      // are never sent out, also not when an intent led to them.
+      if (isInternalNavUrl(current)) {
+        removeStorage(EXTERNAL_INTENT_STORAGE_KEY);
         return;
       }
       var opened = readStorage(EXTERNAL_OPENED_STORAGE_KEY) || "";

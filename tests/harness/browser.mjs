@@ -35,6 +35,8 @@
 //   bridge        'full' (default) | 'no-opener' | 'none' | 'late'
 //   bridgeDelayMs for 'late': the full bridge appears after this many ms
 //                 (page timers, so the fake clock controls it)
+//   frozenCore    true (default, as the real bridge) | false: a core object
+//                 whose invoke can be replaced, for code paths that wrap it
 //   invoke        'resolve' (default) | 'reject': outcome of every command call
 //   invokeValue   value the command calls resolve with (default null)
 //   openUrl       'resolve' (default, with undefined) | 'reject' | 'throw'
@@ -54,6 +56,8 @@
 // ordinary writable functions openUrl(url, with?) (sends {url} without "with"
 // when none is given), openPath(path, with?), revealItemInDir(paths);
 // `__SHELL_INTERNALS__.invoke` receives what the native side would.
+// window.__OV_TEST_ORIGINAL_BRIDGE__ holds the stand-in's own openUrl and
+// invoke functions, for identity checks.
 //
 // ShellPage:
 //   page, context, clock          Playwright objects
@@ -136,7 +140,8 @@ function pageSideShell(opts) {
 
   if (opts.stubWindowOpen) {
     window.open = function open(url, target, features) {
-      record({ via: 'window.open', args: { url: typeof url === 'string' ? url : String(url), target, features, argc: arguments.length } });
+      const urlType = url instanceof URL ? 'URL' : typeof url;
+      record({ via: 'window.open', args: { url: url === undefined ? undefined : String(url), urlType, target, features, argc: arguments.length } });
       return null;
     };
   }
@@ -150,9 +155,10 @@ function pageSideShell(opts) {
       record({ via, cmd, args: copy(args), options: copy(options) });
       return internals.invoke(cmd, args, options);
     };
-    const core = Object.freeze({
+    const core = {
       invoke(cmd, args = {}, options) { return send('invoke', cmd, args, options); },
-    });
+    };
+    if (opts.frozenCore !== false) Object.freeze(core);
     const shell = {
       core, app: {}, dpi: {}, event: {}, image: {}, menu: {}, mocks: {}, path: {},
       tray: {}, webview: {}, webviewWindow: {}, window: {},
@@ -171,6 +177,7 @@ function pageSideShell(opts) {
           return send('revealItemInDir', 'plugin:opener|reveal_item_in_dir', { paths: typeof paths === 'string' ? [paths] : paths });
         },
       };
+      Object.defineProperty(window, '__OV_TEST_ORIGINAL_BRIDGE__', { value: { openUrl: opener.openUrl, invoke: core.invoke } });
       Object.defineProperty(shell, 'opener', { value: opener, writable: false, configurable: false, enumerable: true });
     }
     window.__SHELL__ = shell;
@@ -223,7 +230,7 @@ function lookupFixture(map, requestUrl) {
 export async function newShellPage(browser, options = {}) {
   const {
     fixtures = {}, scripts = [], variant = '3Dshape', injectAt = ['commit', 'load'],
-    bridge = 'full', bridgeDelayMs = 0, invoke = 'resolve', invokeValue = null,
+    bridge = 'full', bridgeDelayMs = 0, frozenCore = true, invoke = 'resolve', invokeValue = null,
     openUrl = 'resolve', stubWindowOpen = false, clock = false, viewport = { width: 1000, height: 700 },
   } = options;
 
@@ -265,7 +272,7 @@ export async function newShellPage(browser, options = {}) {
     await context.clock.pauseAt(clockStart);
   }
 
-  await context.addInitScript(pageSideShell, { bridge, bridgeDelayMs, invoke, invokeValue, openUrl, stubWindowOpen });
+  await context.addInitScript(pageSideShell, { bridge, bridgeDelayMs, frozenCore, invoke, invokeValue, openUrl, stubWindowOpen });
   const texts = scripts.map((name) => scriptText(name, { variant }));
   if (texts.length) await context.addInitScript(pageSideInjector, { texts, injectAt });
 
