@@ -1,0 +1,15 @@
+# Unit tests of the URL parser, the address-pattern matcher and wildcards.
+find_package(nlohmann_json 3 REQUIRED)
+
+add_executable(url_test
+  "${CMAKE_CURRENT_LIST_DIR}/url_test.cc"
+  "${CMAKE_CURRENT_LIST_DIR}/url_conformance_test.cc"
+  "${CMAKE_CURRENT_LIST_DIR}/url_pattern_test.cc"
+  "${CMAKE_CURRENT_LIST_DIR}/url_wildcard_test.cc"
+)
+target_link_libraries(url_test PRIVATE
+  shellkit_url GTest::gtest_main nlohmann_json::nlohmann_json)
+# CI checks out the repository with a copy of shared/ beside it.
+target_compile_definitions(url_test PRIVATE
+  ORVANE_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
+gtest_discover_tests(url_test)
