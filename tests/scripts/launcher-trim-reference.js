@@ -1,0 +1,962 @@
+
+(function () {
+  "use strict";
+
+  // Launcher trim: adapts the remote launcher and home page to the desktop
+  // product. It hides sidebar entries, closes and hides beta banners and top
+  // strips, hides home modules, removes "公测" badges (default variant) and
+  // re-lays-out the kept home buttons. It changes the page's DOM and inline
+  // styles only, never removes an element, shows nothing and logs nothing.
+
+  // Test-only reference: the straightforward reading of the launcher trim
+  // rules, without any of the shipped script's shortcuts (no pruned walks, no
+  // text cache, no skipped writes, no reordered tests). It installs nothing;
+  // tests call window.__OV_REFERENCE_TRIM_PASS__() to run one pass.
+
+  // ---------------------------------------------------------------------------
+  // Product variant and configuration (fixed once, at installation)
+  // ---------------------------------------------------------------------------
+
+  const PRODUCT_VARIANT = window.__OV_REFERENCE_VARIANT__ || "3Dshape";
+  const IS_LEGACY = String(PRODUCT_VARIANT).toLowerCase() === "kestrune";
+
+  const REMOVE_SIDEBAR_TEXTS = ["产品研发管理", "管理员", "应用搭建"];
+  const REMOVE_TOP_BANNER_TEXTS = ["ORVANE 3D CAD公测中", "CAD公测中"];
+  const BANNER_CLOSE_HINTS = ["关闭", "close", "\u00d7", "x"];
+
+  const HOME_TITLE_TEXTS = ["今天你想做什么"];
+  const REMOVE_HOME_MODULE_TEXTS = IS_LEGACY
+    ? ["新建3D设计", "新建3D工艺", "更多任务"]
+    : ["查看/评审模型", "新建3D工艺", "更多任务"];
+  const KEEP_HOME_BUTTON_TEXTS = IS_LEGACY
+    ? ["查看/评审模型", "查看模型", "评审模型", "上传文件"]
+    : ["新建3D设计", "上传文件"];
+  const HOME_BUTTON_NUDGE_X_PX = IS_LEGACY ? 10 : 20;
+  const HOME_BUTTON_ICON_NUDGE_X_PX = IS_LEGACY ? 40 : 50;
+  const KEEP_BUTTON_ATTR = "data-ov-keep-btn";
+  const SAFE_NUDGE_X = clamp(HOME_BUTTON_NUDGE_X_PX, -40, 40);
+  const SAFE_ICON_NUDGE_X = clamp(HOME_BUTTON_ICON_NUDGE_X_PX, -80, 80);
+
+  const REMOVE_HOME_BADGE_TEXTS = IS_LEGACY ? [] : ["公测"];
+  const HOME_BADGE_ANCHOR_TEXTS = IS_LEGACY
+    ? []
+    : ["今天你想做什么", "新建3D设计", "新建3D工艺", "上传文件"];
+  const BADGE_CLASS_HINTS = IS_LEGACY
+    ? []
+    : ["badge", "tag", "ribbon", "beta", "new", "trial", "hot", "corner"];
+
+  const CENTER_WRAP_ATTR = "data-ov-center-wrap";
+  const PSEUDO_STYLE_ID = "ov-keep-btn-pseudo-icon-nudge-style";
+
+  const ACTION_SELECTOR =
+    "a, button, li, [role='menuitem'], [role='button'], .ant-menu-item, " +
+    ".ant-menu-submenu-title, .ant-menu-submenu";
+  const MODULE_SELECTOR =
+    ".ant-col, .ant-card, .ant-list-item, li, [class*='card'], [class*='module'], " +
+    "[class*='entry'], [class*='quick'], [class*='item']";
+  const CLOSE_CONTROL_SELECTOR =
+    "button, [role='button'], [class*='close'], [aria-label*='关闭'], [aria-label*='close']";
+  const STRIP_CLOSE_CANDIDATE_SELECTOR =
+    "button, [role='button'], [class*='close'], [aria-label*='close'], [aria-label*='关闭'], span, i";
+  const BUTTON_SELECTOR = "button, a, [role='button']";
+  const MODULE_ICON_SELECTOR = "img, svg, i, [class*='icon']";
+  const GLOBAL_ICON_SELECTOR = "img, svg, i, [class*='icon'], [aria-hidden='true'], .anticon";
+  const TEXT_ELEMENT_SELECTOR = "span, p, div";
+  const TEXT_CARRIER_SELECTOR = "span, p, div, strong, b";
+
+  // Geometry thresholds (CSS pixels, fractions of the window's inner size).
+  const HUGE_AREA_RATIO = 0.4;
+  const BANNER_MIN_WIDTH_PX = 80;
+  const BANNER_MIN_HEIGHT_PX = 16;
+  const BANNER_MAX_HEIGHT_PX = 240;
+  const BANNER_MAX_HEIGHT_RATIO = 0.35;
+  const BANNER_MIN_WIDTH_RATIO = 0.18;
+  const BANNER_MAX_TOP_RATIO = 0.45;
+  const BANNER_SEARCH_LIMIT = 12;
+  const STRIP_CLOSE_MAX_TOP_RATIO = 0.45;
+  const STRIP_CLOSE_MIN_LEFT_RATIO = 0.6;
+  const STRIP_CLOSE_MAX_SIZE_PX = 64;
+  const STRIP_MAX_TOP_PX = 220;
+  const STRIP_MAX_TOP_RATIO = 0.45;
+  const STRIP_MIN_HEIGHT_PX = 16;
+  const STRIP_MAX_HEIGHT_PX = 220;
+  const STRIP_MIN_WIDTH_RATIO = 0.25;
+  const STRIP_SEARCH_LIMIT = 10;
+  const BADGE_MAX_WIDTH_PX = 100;
+  const BADGE_MAX_HEIGHT_PX = 48;
+  const BADGE_TOP_RIGHT_LEFT_RATIO = 0.42;
+  const BADGE_TOP_RIGHT_TOP_RATIO = 0.8;
+  const BADGE_AREA_MARGIN_LEFT_PX = 120;
+  const BADGE_AREA_MARGIN_TOP_PX = 120;
+  const BADGE_AREA_MARGIN_RIGHT_PX = 200;
+  const BADGE_AREA_MARGIN_BOTTOM_PX = 160;
+  const DETACHED_BADGE_MAX_WIDTH_PX = 180;
+  const DETACHED_BADGE_MAX_HEIGHT_PX = 80;
+
+  // Timers of the pass.
+  const FIRST_PASS_DELAY_MS = 500;
+  const SECOND_PASS_DELAY_MS = 1500;
+  const REPEAT_PASS_PERIOD_MS = 2000;
+
+  // Inline declarations, written in this order with the "important" priority.
+  const HIDE_DECLARATIONS = [
+    ["display", "none"],
+    ["visibility", "hidden"],
+    ["opacity", "0"],
+    ["pointer-events", "none"],
+    ["max-height", "0"],
+    ["min-height", "0"],
+    ["overflow", "hidden"],
+  ];
+  const KEPT_MODULE_DECLARATIONS = [
+    ["min-width", "260px"],
+    ["width", "260px"],
+  ];
+  const KEPT_BUTTON_DECLARATIONS = [
+    ["display", "flex"],
+    ["position", "relative"],
+    ["overflow", "visible"],
+    ["min-width", "220px"],
+    ["width", "220px"],
+    ["min-height", "40px"],
+    ["padding-left", "0"],
+    ["padding-right", "0"],
+    ["margin-left", "auto"],
+    ["margin-right", "auto"],
+    ["margin-top", "0"],
+    ["margin-bottom", "0"],
+    ["align-items", "center"],
+    ["justify-content", "center"],
+    ["text-align", "center"],
+    ["gap", "8px"],
+  ];
+  const CENTER_WRAP_DECLARATIONS = [
+    ["position", "absolute"],
+    ["left", "50%"],
+    ["top", "50%"],
+    ["transform", "translate(-50%, -50%)"],
+    ["display", "inline-flex"],
+    ["align-items", "center"],
+    ["justify-content", "center"],
+    ["gap", "8px"],
+    ["white-space", "nowrap"],
+    ["width", "max-content"],
+    ["margin", "0"],
+    ["pointer-events", "none"],
+  ];
+  const KEPT_ICON_DECLARATIONS = [
+    ["display", "inline-flex"],
+    ["margin", "0"],
+    ["align-items", "center"],
+    ["justify-content", "center"],
+    ["vertical-align", "middle"],
+  ];
+  const KEPT_TEXT_DECLARATIONS = [
+    ["display", "inline-flex"],
+    ["width", "auto"],
+    ["margin", "0"],
+    ["align-items", "center"],
+    ["justify-content", "center"],
+    ["text-align", "center"],
+  ];
+  const RIGHT_SHIFT_DECLARATIONS = [
+    ["position", "relative"],
+    ["left", SAFE_ICON_NUDGE_X + "px"],
+    ["transform", "translateX(" + SAFE_ICON_NUDGE_X + "px)"],
+    ["margin-left", "0"],
+    ["margin-right", "0"],
+  ];
+  const MODULE_CONTENT_DECLARATIONS = [
+    ["position", "relative"],
+    ["left", SAFE_NUDGE_X + "px"],
+  ];
+  const PSEUDO_STYLE_TEXT =
+    "[" + KEEP_BUTTON_ATTR + "=\"1\"]::before, [" + KEEP_BUTTON_ATTR + "=\"1\"] *::before { " +
+    "position: relative !important; display: inline-block !important; " +
+    "transform: translateX(" + SAFE_ICON_NUDGE_X + "px) !important; }";
+
+
+  // Background memory: the horizontal background position each shifted element
+  // had before this script first shifted it. Nothing is written into the page.
+  const backgroundMemory = new WeakMap();
+
+
+  function clamp(value, low, high) {
+    return Math.min(high, Math.max(low, value));
+  }
+
+  // ---------------------------------------------------------------------------
+  // Shared DOM routines
+  // ---------------------------------------------------------------------------
+
+  function norm(value) {
+    if (value === null || value === undefined || value === "") {
+      return "";
+    }
+    return String(value).replace(/\s+/g, " ").trim();
+  }
+
+  function includesText(value, keyword) {
+    return norm(value).indexOf(norm(keyword)) >= 0;
+  }
+
+  function includesAnyText(value, keywords) {
+    for (const keyword of keywords) {
+      if (includesText(value, keyword)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  function includesAnyHint(value, hints) {
+    const text = norm(value).toLowerCase();
+    for (const hint of hints) {
+      if (text.indexOf(hint) >= 0) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  function textOf(el) {
+    return el.textContent || "";
+  }
+
+  function normTextOf(el) {
+    return norm(el.textContent);
+  }
+
+  function elementHasText(el, keyword) {
+    return includesText(normTextOf(el), keyword);
+  }
+
+  function elementHasAnyText(el, keywords) {
+    return includesAnyText(normTextOf(el), keywords);
+  }
+
+  function viewOf(el) {
+    const doc = el.ownerDocument;
+    return (doc && doc.defaultView) || window;
+  }
+
+  function isElement(node) {
+    return !!node && node.nodeType === 1;
+  }
+
+  function boxArea(rect) {
+    return Math.max(0, rect.width) * Math.max(0, rect.height);
+  }
+
+  function isHugeBox(el, rect) {
+    const doc = el.ownerDocument;
+    if (el === doc.body || el === doc.documentElement) {
+      return true;
+    }
+    return boxArea(rect) > HUGE_AREA_RATIO * window.innerWidth * window.innerHeight;
+  }
+
+  function isHugeNode(el) {
+    if (!isElement(el)) {
+      return true;
+    }
+    const doc = el.ownerDocument;
+    if (el === doc.body || el === doc.documentElement) {
+      return true;
+    }
+    return isHugeBox(el, el.getBoundingClientRect());
+  }
+
+  function visible(el) {
+    if (!isElement(el)) {
+      return false;
+    }
+    const style = viewOf(el).getComputedStyle(el);
+    return style.display !== "none" && style.visibility !== "hidden";
+  }
+
+  function hideNode(el) {
+    if (!isElement(el)) {
+      return;
+    }
+    writeDeclarations(el, HIDE_DECLARATIONS);
+  }
+
+  function nearestActionNode(el) {
+    return isElement(el) ? el.closest(ACTION_SELECTOR) : null;
+  }
+
+  function allElements(root) {
+    return [root].concat(Array.prototype.slice.call(root.querySelectorAll("*")));
+  }
+
+  function findByText(keyword) {
+    const root = document.body || document.documentElement;
+    const found = [];
+    if (!root) {
+      return found;
+    }
+    for (const el of allElements(root)) {
+      const text = normTextOf(el);
+      if (visible(el) && text !== "" && includesText(text, keyword)) {
+        found.push(el);
+      }
+    }
+    return found;
+  }
+
+  // ---------------------------------------------------------------------------
+  // Writes and the bookkeeping of this script's own changes
+  // ---------------------------------------------------------------------------
+
+  function setImportant(el, property, value) {
+    el.style.setProperty(property, value, "important");
+  }
+
+  function writeDeclarations(el, declarations) {
+    for (const declaration of declarations) {
+      setImportant(el, declaration[0], declaration[1]);
+    }
+  }
+
+  function setMark(el, name) {
+    el.setAttribute(name, "1");
+  }
+
+  function clickTwice(el) {
+    try {
+      el.dispatchEvent(new MouseEvent("click", { bubbles: true, cancelable: true, composed: true }));
+    } catch (error) {
+      // ignored
+    }
+    if (typeof el.click === "function") {
+      try {
+        el.click();
+      } catch (error) {
+        // ignored
+      }
+    }
+  }
+
+  // ---------------------------------------------------------------------------
+  // Step 1: sidebar trim
+  // ---------------------------------------------------------------------------
+
+  function trimSidebar() {
+    for (const text of REMOVE_SIDEBAR_TEXTS) {
+      for (const el of findByText(text)) {
+        const target = nearestActionNode(el);
+        if (!target || isHugeNode(target)) {
+          continue;
+        }
+        hideNode(target);
+      }
+    }
+  }
+
+  // ---------------------------------------------------------------------------
+  // Step 2: top-banner trim
+  // ---------------------------------------------------------------------------
+
+  function nearestBannerNode(el, keyword) {
+    const width = window.innerWidth;
+    const height = window.innerHeight;
+    let current = el;
+    for (let examined = 0; current && examined < BANNER_SEARCH_LIMIT; examined += 1) {
+      if (elementHasText(current, keyword) && normTextOf(current) !== "") {
+        const rect = current.getBoundingClientRect();
+        const position = viewOf(current).getComputedStyle(current).position;
+        if (
+          rect.width > BANNER_MIN_WIDTH_PX &&
+          rect.height > BANNER_MIN_HEIGHT_PX &&
+          rect.height <= Math.max(BANNER_MAX_HEIGHT_PX, BANNER_MAX_HEIGHT_RATIO * height) &&
+          rect.width >= BANNER_MIN_WIDTH_RATIO * width &&
+          (rect.top <= BANNER_MAX_TOP_RATIO * height || position === "fixed" || position === "sticky")
+        ) {
+          return current;
+        }
+      }
+      current = current.parentElement;
+    }
+    return null;
+  }
+
+  function isCloseLikeNode(el) {
+    return (
+      includesAnyHint(textOf(el), BANNER_CLOSE_HINTS) ||
+      includesAnyHint(norm(el.getAttribute("aria-label")), BANNER_CLOSE_HINTS) ||
+      includesAnyHint(norm(el.getAttribute("class")), BANNER_CLOSE_HINTS)
+    );
+  }
+
+  function findCloseButton(root) {
+    if (!isElement(root)) {
+      return null;
+    }
+    for (const candidate of root.querySelectorAll(CLOSE_CONTROL_SELECTOR)) {
+      if (isCloseLikeNode(candidate)) {
+        return candidate;
+      }
+    }
+    return null;
+  }
+
+  function tryCloseBanner(banner) {
+    let control = findCloseButton(banner);
+    if (!control && banner.parentElement) {
+      control = findCloseButton(banner.parentElement);
+    }
+    if (!control) {
+      return;
+    }
+    clickTwice(control);
+  }
+
+  function trimTopBanner() {
+    for (const text of REMOVE_TOP_BANNER_TEXTS) {
+      for (const el of findByText(text)) {
+        const target = nearestBannerNode(el, text) || nearestActionNode(el);
+        if (!target) {
+          continue;
+        }
+        const holder = normTextOf(target) !== "" ? target : el;
+        if (!elementHasText(holder, text)) {
+          continue;
+        }
+        tryCloseBanner(target);
+        hideNode(target);
+        const parent = target.parentElement;
+        if (parent && elementHasText(parent, text) && !isHugeNode(parent)) {
+          hideNode(parent);
+        }
+      }
+    }
+  }
+
+  // ---------------------------------------------------------------------------
+  // Step 3: fixed top-strip trim
+  // ---------------------------------------------------------------------------
+
+  function isTopStripContainer(el) {
+    if (!visible(el) || isHugeNode(el)) {
+      return false;
+    }
+    const rect = el.getBoundingClientRect();
+    return (
+      rect.bottom >= 0 &&
+      rect.top <= Math.min(STRIP_MAX_TOP_PX, STRIP_MAX_TOP_RATIO * window.innerHeight) &&
+      rect.height >= STRIP_MIN_HEIGHT_PX &&
+      rect.height <= STRIP_MAX_HEIGHT_PX &&
+      rect.width >= STRIP_MIN_WIDTH_RATIO * window.innerWidth
+    );
+  }
+
+  function findTopStripFromCloseButton(el) {
+    let current = el;
+    for (let examined = 0; current && examined < STRIP_SEARCH_LIMIT; examined += 1) {
+      if (isTopStripContainer(current)) {
+        return current;
+      }
+      current = current.parentElement;
+    }
+    return null;
+  }
+
+  function isStripCloseBox(rect) {
+    return !(
+      rect.top > STRIP_CLOSE_MAX_TOP_RATIO * window.innerHeight ||
+      rect.left < STRIP_CLOSE_MIN_LEFT_RATIO * window.innerWidth ||
+      rect.width > STRIP_CLOSE_MAX_SIZE_PX ||
+      rect.height > STRIP_CLOSE_MAX_SIZE_PX
+    );
+  }
+
+  function trimFixedTopBannerByCloseButton() {
+    const candidates = Array.prototype.slice.call(
+      document.querySelectorAll(STRIP_CLOSE_CANDIDATE_SELECTOR)
+    );
+    for (const candidate of candidates) {
+      if (!visible(candidate)) {
+        continue;
+      }
+      if (!isStripCloseBox(candidate.getBoundingClientRect())) {
+        continue;
+      }
+      if (!isCloseLikeNode(candidate)) {
+        continue;
+      }
+      const strip = findTopStripFromCloseButton(candidate);
+      if (!strip) {
+        continue;
+      }
+      clickTwice(candidate);
+      hideNode(strip);
+      const parent = strip.parentElement;
+      if (parent && isTopStripContainer(parent)) {
+        hideNode(parent);
+      }
+    }
+  }
+
+  // ---------------------------------------------------------------------------
+  // Home badges (default variant only)
+  // ---------------------------------------------------------------------------
+
+  function pseudoContentHasBadgeText(el) {
+    for (const pseudo of ["::before", "::after"]) {
+      let content = "";
+      try {
+        content = viewOf(el).getComputedStyle(el, pseudo).content || "";
+      } catch (error) {
+        content = "";
+      }
+      content = content.replace(/^["']/, "").replace(/["']$/, "");
+      if (content === "" || content === "none" || content === "normal") {
+        continue;
+      }
+      if (includesAnyText(content, REMOVE_HOME_BADGE_TEXTS)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  function hasPseudoBadgeText(el) {
+    return pseudoContentHasBadgeText(el);
+  }
+
+  function pseudoHasBadgeText(el) {
+    return pseudoContentHasBadgeText(el);
+  }
+
+  function hasBadgeClass(el) {
+    return (
+      includesAnyHint(norm(el.getAttribute("class")), BADGE_CLASS_HINTS) ||
+      includesAnyHint(norm(el.getAttribute("id")), BADGE_CLASS_HINTS)
+    );
+  }
+
+  function isFloating(el) {
+    let position = "";
+    try {
+      position = String(viewOf(el).getComputedStyle(el).position || "").toLowerCase();
+    } catch (error) {
+      position = "";
+    }
+    return position === "absolute" || position === "fixed" || position === "sticky";
+  }
+
+  function trimKeepButtonBadges(button) {
+    if (!elementHasAnyText(button, KEEP_HOME_BUTTON_TEXTS)) {
+      return;
+    }
+    const buttonRect = button.getBoundingClientRect();
+    const elements = [button].concat(Array.prototype.slice.call(button.querySelectorAll("*")));
+    for (const el of elements) {
+      const rect = el.getBoundingClientRect();
+      const text = textOf(el);
+      const textHit =
+        norm(text) !== "" &&
+        !includesAnyText(text, KEEP_HOME_BUTTON_TEXTS) &&
+        includesAnyText(text, REMOVE_HOME_BADGE_TEXTS);
+      const pseudoHit = hasPseudoBadgeText(el);
+      const classHit = hasBadgeClass(el);
+      const badgeSized = rect.width <= BADGE_MAX_WIDTH_PX && rect.height <= BADGE_MAX_HEIGHT_PX;
+      const topRight =
+        rect.left >= buttonRect.left + BADGE_TOP_RIGHT_LEFT_RATIO * buttonRect.width &&
+        rect.top <= buttonRect.top + BADGE_TOP_RIGHT_TOP_RATIO * buttonRect.height;
+      const candidate =
+        textHit || pseudoHit || (classHit && badgeSized && (topRight || isFloating(el)));
+      if (!candidate) {
+        continue;
+      }
+      if (
+        badgeSized ||
+        REMOVE_HOME_BADGE_TEXTS.indexOf(norm(text)) >= 0 ||
+        pseudoHit ||
+        classHit
+      ) {
+        hideNode(el);
+      }
+    }
+  }
+
+  function trimDetachedHomeBadges() {
+    const anchors = [];
+    for (const text of HOME_BADGE_ANCHOR_TEXTS) {
+      for (const el of findByText(text)) {
+        anchors.push(el);
+      }
+    }
+    if (anchors.length === 0) {
+      return;
+    }
+    let left = Infinity;
+    let top = Infinity;
+    let right = -Infinity;
+    let bottom = -Infinity;
+    let measured = false;
+    for (const anchor of anchors) {
+      if (!visible(anchor)) {
+        continue;
+      }
+      const rect = anchor.getBoundingClientRect();
+      if (!(rect.width > 0 && rect.height > 0)) {
+        continue;
+      }
+      measured = true;
+      left = Math.min(left, rect.left);
+      top = Math.min(top, rect.top);
+      right = Math.max(right, rect.right);
+      bottom = Math.max(bottom, rect.bottom);
+    }
+    if (!measured) {
+      return;
+    }
+    left -= BADGE_AREA_MARGIN_LEFT_PX;
+    top -= BADGE_AREA_MARGIN_TOP_PX;
+    right += BADGE_AREA_MARGIN_RIGHT_PX;
+    bottom += BADGE_AREA_MARGIN_BOTTOM_PX;
+
+    const root = document.body || document.documentElement;
+    if (!root) {
+      return;
+    }
+    for (const el of allElements(root)) {
+      if (!visible(el) || isHugeNode(el)) {
+        continue;
+      }
+      const rect = el.getBoundingClientRect();
+      const inArea =
+        rect.right >= left && rect.left <= right && rect.bottom >= top && rect.top <= bottom;
+      const small =
+        rect.width > 0 &&
+        rect.width <= DETACHED_BADGE_MAX_WIDTH_PX &&
+        rect.height > 0 &&
+        rect.height <= DETACHED_BADGE_MAX_HEIGHT_PX;
+      if (!inArea || !small) {
+        continue;
+      }
+      const textHit = includesAnyText(normTextOf(el), REMOVE_HOME_BADGE_TEXTS);
+      const pseudoHit = pseudoHasBadgeText(el);
+      const classHit = hasBadgeClass(el);
+      const floating = isFloating(el);
+      if (textHit || pseudoHit || (classHit && floating)) {
+        hideNode(el);
+      }
+    }
+  }
+
+  // ---------------------------------------------------------------------------
+  // Home actions and kept buttons
+  // ---------------------------------------------------------------------------
+
+  function nearestModuleNode(el) {
+    return isElement(el) ? el.closest(MODULE_SELECTOR) : null;
+  }
+
+  function nudgeNodeRight(el) {
+    if (!isElement(el)) {
+      return;
+    }
+    writeDeclarations(el, RIGHT_SHIFT_DECLARATIONS);
+  }
+
+  function ensurePseudoIconNudgeStyle() {
+    if (document.getElementById(PSEUDO_STYLE_ID)) {
+      return;
+    }
+    const parent = document.head || document.documentElement;
+    if (!parent) {
+      return;
+    }
+    const style = document.createElement("style");
+    style.id = PSEUDO_STYLE_ID;
+    style.textContent = PSEUDO_STYLE_TEXT;
+    parent.appendChild(style);
+  }
+
+  function ensureButtonContentWrap(button) {
+    for (const child of button.children) {
+      if (child.getAttribute(CENTER_WRAP_ATTR) === "1") {
+        return child;
+      }
+    }
+    const wrap = button.ownerDocument.createElement("span");
+    wrap.setAttribute(CENTER_WRAP_ATTR, "1");
+    while (button.firstChild) {
+      wrap.appendChild(button.firstChild);
+    }
+    button.appendChild(wrap);
+    return wrap;
+  }
+
+  function nudgeIconNearKeyword(button) {
+    const targets = [];
+    const walker = button.ownerDocument.createTreeWalker(button, 4);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const value = node.nodeValue;
+      if (norm(value) === "" || !includesAnyText(value, KEEP_HOME_BUTTON_TEXTS)) {
+        continue;
+      }
+      const parent = node.parentElement;
+      if (!parent) {
+        continue;
+      }
+      let target = parent.previousElementSibling;
+      if (!target && parent.parentElement) {
+        target = parent.parentElement.previousElementSibling;
+      }
+      if (!target) {
+        const wrap = parent.closest("[" + CENTER_WRAP_ATTR + "=\"1\"]");
+        if (wrap && wrap.firstElementChild) {
+          target = wrap.firstElementChild;
+        }
+      }
+      if (target && targets.indexOf(target) < 0) {
+        targets.push(target);
+      }
+    }
+    for (const target of targets) {
+      nudgeNodeRight(target);
+    }
+  }
+
+  function nudgeLeadingVisualNodes(button) {
+    if (!elementHasAnyText(button, KEEP_HOME_BUTTON_TEXTS)) {
+      return;
+    }
+    setMark(button, KEEP_BUTTON_ATTR);
+    let carrier = null;
+    for (const el of button.querySelectorAll(TEXT_CARRIER_SELECTOR)) {
+      if (elementHasAnyText(el, KEEP_HOME_BUTTON_TEXTS)) {
+        carrier = el;
+        break;
+      }
+    }
+    if (!carrier) {
+      return;
+    }
+    for (let sibling = carrier.previousElementSibling; sibling; sibling = sibling.previousElementSibling) {
+      nudgeNodeRight(sibling);
+    }
+    const parent = carrier.parentElement;
+    if (parent) {
+      for (let sibling = parent.previousElementSibling; sibling; sibling = sibling.previousElementSibling) {
+        nudgeNodeRight(sibling);
+      }
+    }
+  }
+
+  function hasBackgroundImage(style) {
+    const image = style ? style.backgroundImage : "";
+    return !!image && image !== "none";
+  }
+
+  function shiftBackgroundPosition(el, style) {
+    let position = backgroundMemory.get(el);
+    if (position === undefined) {
+      position = style.backgroundPositionX || "0px";
+      backgroundMemory.set(el, position);
+    }
+    const number = parseFloat(position);
+    const value = isFinite(number)
+      ? number + SAFE_ICON_NUDGE_X + "px"
+      : "calc(" + position + " + " + SAFE_ICON_NUDGE_X + "px)";
+    setImportant(el, "background-position-x", value);
+  }
+
+  function nudgeBackgroundImageNodes(button) {
+    const elements = [button].concat(Array.prototype.slice.call(button.querySelectorAll("*")));
+    for (const el of elements) {
+      const style = viewOf(el).getComputedStyle(el);
+      if (hasBackgroundImage(style)) {
+        shiftBackgroundPosition(el, style);
+      }
+    }
+  }
+
+  function nudgeModuleInnerContent(module) {
+    for (const child of Array.prototype.slice.call(module.children)) {
+      writeDeclarations(child, MODULE_CONTENT_DECLARATIONS);
+    }
+  }
+
+  function layOutKeptModuleButton(button) {
+    if (!IS_LEGACY) {
+      trimKeepButtonBadges(button);
+    }
+    ensurePseudoIconNudgeStyle();
+    writeDeclarations(button, KEPT_BUTTON_DECLARATIONS);
+    const wrap = ensureButtonContentWrap(button);
+    writeDeclarations(wrap, CENTER_WRAP_DECLARATIONS);
+    for (const icon of button.querySelectorAll(MODULE_ICON_SELECTOR)) {
+      writeDeclarations(icon, KEPT_ICON_DECLARATIONS);
+      nudgeNodeRight(icon);
+    }
+    nudgeIconNearKeyword(button);
+    nudgeLeadingVisualNodes(button);
+    nudgeBackgroundImageNodes(button);
+    for (const el of button.querySelectorAll(TEXT_ELEMENT_SELECTOR)) {
+      if (normTextOf(el) !== "") {
+        writeDeclarations(el, KEPT_TEXT_DECLARATIONS);
+      }
+    }
+  }
+
+  function trimHomeActions() {
+    let title = null;
+    for (const text of HOME_TITLE_TEXTS) {
+      const found = findByText(text);
+      if (found.length > 0) {
+        title = found[0];
+        break;
+      }
+    }
+    if (!title) {
+      return;
+    }
+
+    for (const text of REMOVE_HOME_MODULE_TEXTS) {
+      for (const el of findByText(text)) {
+        const target = nearestModuleNode(el) || nearestActionNode(el);
+        if (!target || !target.isConnected || !visible(target) || isHugeNode(target)) {
+          continue;
+        }
+        hideNode(target);
+      }
+    }
+
+    const seeds = [];
+    for (const text of KEEP_HOME_BUTTON_TEXTS) {
+      for (const el of findByText(text)) {
+        seeds.push(el);
+      }
+    }
+    for (const seed of seeds) {
+      const module = nearestModuleNode(seed);
+      if (!module || !visible(module) || isHugeNode(module)) {
+        continue;
+      }
+      writeDeclarations(module, KEPT_MODULE_DECLARATIONS);
+      for (const button of Array.prototype.slice.call(module.querySelectorAll(BUTTON_SELECTOR))) {
+        layOutKeptModuleButton(button);
+      }
+      nudgeModuleInnerContent(module);
+    }
+  }
+
+  function keptButtonsOf(doc) {
+    const buttons = [];
+    for (const el of doc.querySelectorAll(BUTTON_SELECTOR)) {
+      if (elementHasAnyText(el, KEEP_HOME_BUTTON_TEXTS)) {
+        buttons.push(el);
+      }
+    }
+    return buttons;
+  }
+
+  function nudgeKeepButtonsGlobally() {
+    ensurePseudoIconNudgeStyle();
+    for (const button of keptButtonsOf(document)) {
+      if (!IS_LEGACY) {
+        trimKeepButtonBadges(button);
+      }
+      for (const icon of button.querySelectorAll(GLOBAL_ICON_SELECTOR)) {
+        nudgeNodeRight(icon);
+      }
+      nudgeIconNearKeyword(button);
+      nudgeLeadingVisualNodes(button);
+      nudgeBackgroundImageNodes(button);
+    }
+  }
+
+  function frameDocumentsOf(doc) {
+    const frames = [];
+    for (const frame of doc.querySelectorAll("iframe")) {
+      try {
+        const frameDocument = frame.contentDocument;
+        const frameWindow = frame.contentWindow;
+        if (frameDocument && frameWindow) {
+          frames.push(frameDocument);
+        }
+      } catch (error) {
+        // a frame of another origin is skipped
+      }
+    }
+    return frames;
+  }
+
+  function isIconLike(el, style) {
+    const tag = String(el.tagName || "").toLowerCase();
+    if (tag === "img" || tag === "svg" || tag === "i") {
+      return true;
+    }
+    if (String(el.getAttribute("class") || "").toLowerCase().indexOf("icon") >= 0) {
+      return true;
+    }
+    if (String(el.getAttribute("aria-hidden") || "").toLowerCase() === "true") {
+      return true;
+    }
+    return hasBackgroundImage(style);
+  }
+
+  function forceNudgeKeepButtonsEverywhere() {
+    const documents = [document];
+    const firstLevel = frameDocumentsOf(document);
+    for (const frameDocument of firstLevel) {
+      documents.push(frameDocument);
+    }
+    for (const frameDocument of firstLevel) {
+      try {
+        for (const inner of frameDocumentsOf(frameDocument)) {
+          documents.push(inner);
+        }
+      } catch (error) {
+        // an unreachable frame is skipped
+      }
+    }
+    for (const doc of documents) {
+      for (const button of keptButtonsOf(doc)) {
+        setMark(button, KEEP_BUTTON_ATTR);
+        for (const el of Array.prototype.slice.call(button.querySelectorAll("*"))) {
+          let style = null;
+          try {
+            style = viewOf(el).getComputedStyle(el);
+          } catch (error) {
+            style = null;
+          }
+          if (!isIconLike(el, style)) {
+            continue;
+          }
+          nudgeNodeRight(el);
+          if (hasBackgroundImage(style)) {
+            shiftBackgroundPosition(el, style);
+          }
+        }
+      }
+    }
+  }
+
+  // ---------------------------------------------------------------------------
+  // The pass
+  // ---------------------------------------------------------------------------
+
+  function apply() {
+    try {
+      trimSidebar();
+      trimTopBanner();
+      trimFixedTopBannerByCloseButton();
+      trimHomeActions();
+      if (!IS_LEGACY) {
+        trimDetachedHomeBadges();
+      }
+      nudgeKeepButtonsGlobally();
+      forceNudgeKeepButtonsEverywhere();
+    } catch (error) {
+      // the pass ends here; the next trigger runs a complete pass
+    }
+  }
+
+  window.__OV_REFERENCE_TRIM_PASS__ = apply;
+})();
