@@ -69,8 +69,10 @@
 //                                 { via: 'openUrl' | 'invoke' | 'openPath' |
 //                                   'revealItemInDir' | 'window.open',
 //                                   cmd, args, href }  (href = page address);
-//                                 filter: { via, cmd }
-//   openedUrls()                  urls of the "plugin:opener|open_url" calls
+//                                 filter: { via, cmd, since } (since = a mark())
+//   mark()                        number of calls so far, for calls({ since })
+//   openedUrls(filter?)           urls of the "plugin:opener|open_url" calls
+//   setFixture(url, value)        add or replace a fixture of this context
 //   documentRequests()            addresses of the documents requested
 //   evaluateScripts()             one more injector evaluation from outside
 //   session()                     the page's sessionStorage as an object
@@ -296,10 +298,17 @@ export async function newShellPage(browser, options = {}) {
       for (let i = 0; i < 50 && log.filter((e) => e.href === href).length < expected; i++) {
         await new Promise((r) => setTimeout(r, 10));
       }
-      return log.filter((e) => (!filter.via || e.via === filter.via) && (!filter.cmd || e.cmd === filter.cmd));
+      return log.slice(filter.since || 0)
+        .filter((e) => (!filter.via || e.via === filter.via) && (!filter.cmd || e.cmd === filter.cmd));
     },
-    async openedUrls() {
-      return (await this.calls({ cmd: 'plugin:opener|open_url' })).map((e) => e.args && e.args.url);
+    async openedUrls(filter = {}) {
+      return (await this.calls({ ...filter, cmd: 'plugin:opener|open_url' })).map((e) => e.args && e.args.url);
+    },
+    async mark() { return (await this.calls()).length; },
+    setFixture(url, value) {
+      const u = new URL(url);
+      u.hash = '';
+      fixtureMap.set(u.href, typeof value === 'string' ? { body: value } : value);
     },
     documentRequests() { return docRequests.slice(); },
     async evaluateScripts() {

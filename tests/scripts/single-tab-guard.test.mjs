@@ -27,6 +27,15 @@ async function guarded(t, url, body, options = {}) {
   return sp;
 }
 
+// The next case of a table in the same context: a fresh document at `url`
+// with an empty session storage. Returns a mark for calls({ since }).
+async function reload(sp, url, body) {
+  sp.setFixture(url, html(body));
+  await sp.page.evaluate(() => sessionStorage.clear()).catch(() => {});
+  await sp.goto(url);
+  return sp.mark();
+}
+
 // Press (pointer down, mouse down, up, click) in the middle of the element.
 async function press(sp, selector, options = {}) {
   const box = await sp.page.locator(selector).boundingBox();
@@ -116,5 +125,175 @@ test('address keywords and trigger texts decide between system browser and windo
       }
     }
     assert.equal(sp.context.pages().length, 1, 'no window was opened');
+  }
+});
+
+// `levels` nested divs between the container holding `phrase` and the pressed button.
+function nested(phrase, levels) {
+  let inner = '<button id="press">press</button>';
+  for (let i = 0; i < levels - 1; i++) inner = `<div>${inner}</div>`;
+  return `<div id="container"><span>${phrase}</span>${inner}</div>`;
+}
+
+test('trigger search reaches 8 elements for help texts and 10 for internal texts', async (t) => {
+  const cases = [
+    // [phrase, ancestor level of the container, kind expected]
+    ['帮助中心', 7, 'intent'],
+    ['帮助中心', 8, 'none'],
+    ['返回工作台', 9, 'block'],
+    ['返回工作台', 10, 'none'],
+    ['返回首页', 9, 'block'],
+  ];
+  const sp = await guarded(t, `${O}/docs`, '');
+  for (const [phrase, level, expected] of cases) {
+    const since = await reload(sp, `${O}/docs`, nested(phrase, level));
+    assert.equal(await sp.page.evaluate(() => {
+      let n = document.getElementById('press'); let k = 0;
+      while (n.id !== 'container') { n = n.parentElement; k++; }
+      return k;
+    }), level, 'fixture depth');
+    const pressedAt = await sp.now();
+    await press(sp, '#press');
+    const session = await sp.session();
+    const openUrlResult = await sp.page.evaluate(() => __SHELL__.opener.openUrl('https://probe.example/'));
+    const label = `${phrase} at ancestor ${level}`;
+    if (expected === 'intent') {
+      const intent = JSON.parse(session[INTENT_KEY]);
+      assert.deepEqual(Object.keys(intent), ['until', 'baseHref'], label);
+      assert.equal(intent.until, pressedAt + 4000, label);
+      assert.equal(intent.baseHref, `${O}/docs`, label);
+    } else {
+      assert.equal(session[INTENT_KEY], undefined, label);
+    }
+    const probeSent = (await sp.openedUrls({ since })).includes('https://probe.example/');
+    assert.equal(probeSent, expected !== 'block', label);
+    assert.equal(openUrlResult, expected === 'block' ? false : undefined, label);
+  }
+});
+
+test('a press that reaches both kinds of text starts the block and records no intent', async (t) => {
+  const sp = await guarded(t, `${O}/docs`,
+    '<nav><button id="help">帮助中心</button><a href="javascript:void 0">返回首页</a></nav>');
+  await sp.page.evaluate((key) => sessionStorage.setItem(key, '{"until":1,"baseHref":"x"}'), INTENT_KEY);
+  await press(sp, '#help');
+  await settle(sp);
+  assert.equal((await sp.session())[INTENT_KEY], undefined);
+  assert.equal(await sp.page.evaluate(() => window.open('/feedback')), null);
+  assert.deepEqual(await sp.openedUrls(), []);
+  assert.equal(sp.page.url(), `${O}/docs`);
+});
+
+test('a new-tab link to an ordinary page navigates this window and opens nothing', async (t) => {
+  const sp = await guarded(t, `${O}/p/home`,
+    '<a id="x" target="_blank" href="/p/projects?id=7">projects</a><a id="ctrl" target="_blank" href="https://other.example/a">other</a>');
+  let popups = 0;
+  sp.context.on('page', () => { popups++; });
+  await press(sp, '#x');
+  await sp.page.waitForURL(`${O}/p/projects?id=7`);
+  await sp.goto(`${O}/p/home`);
+  await press(sp, '#ctrl', { modifiers: ['Control'] });
+  await sp.page.waitForURL('https://other.example/a');
+  await settle(sp);
+  assert.equal(popups, 0);
+  assert.deepEqual(await sp.calls(), []);
+});
+
+test('a new-tab help link goes to the system browser exactly once and the window stays', async (t) => {
+  const sp = await guarded(t, `${O}/p/home`,
+    '<div id="menu"><a id="help" target="_blank" href="/helpcenter"><span>帮助</span><b>中心</b></a></div>' +
+    '<script>document.getElementById("help").addEventListener("click", () => { window.pageSawClick = true; });</script>');
+  let popups = 0;
+  sp.context.on('page', () => { popups++; });
+  await press(sp, '#help b');
+  await settle(sp, 4500);
+  assert.deepEqual(await sp.calls(), [
+    { via: 'openUrl', cmd: 'plugin:opener|open_url', args: { url: HELP_NEW }, href: `${O}/p/home` },
+  ]);
+  assert.equal(sp.page.url(), `${O}/p/home`);
+  assert.equal(popups, 0);
+  assert.equal(await sp.page.evaluate(() => window.pageSawClick ?? false), false, 'propagation stopped');
+  const session = await sp.session();
+  assert.equal(session[OPENED_KEY], HELP_NEW);
+  assert.equal(session[INTENT_KEY], undefined);
+});
+
+test('a help button without address: the page reaction within 4000 ms goes out, later stays in', async (t) => {
+  const cases = [
+    // [reaction, ms after the press, expected]
+    ['open', 4000, 'out'],
+    ['open', 4001, 'in'],
+    ['push', 4000, 'out'],
+    ['push', 4001, 'in'],
+    ['replace', 0, 'out'],
+  ];
+  const sp = await guarded(t, `${O}/docs`, '');
+  for (const [reaction, delay, expected] of cases) {
+    const since = await reload(sp, `${O}/docs`, '<button id="help" type="button">帮助 中心</button>');
+    await press(sp, '#help');
+    assert.deepEqual(await sp.calls({ since }), [], 'the press itself sends nothing');
+    await sp.clock.runFor(delay);
+    const label = `${reaction} after ${delay} ms`;
+    const result = await sp.page.evaluate((how) => {
+      if (how === 'open') { const w = window.open('guide/start', 'helpwin', 'width=400'); return w === null ? 'null' : w === window ? 'self' : 'other'; }
+      const before = history.length;
+      history[how === 'push' ? 'pushState' : 'replaceState']({ s: 1 }, '', 'guide/start');
+      return `${history.length - before}`;
+    }, reaction);
+    const target = `${O}/guide/start`;
+    if (expected === 'out') {
+      await settle(sp);
+      assert.deepEqual(await sp.openedUrls({ since }), [target], label);
+      assert.equal(sp.page.url(), `${O}/docs`, label);
+      assert.equal(result, reaction === 'open' ? 'null' : '0', label);
+    } else {
+      await sp.page.waitForURL(target);
+      assert.equal(result, reaction === 'open' ? 'self' : '1', label);
+      assert.deepEqual(await sp.openedUrls({ since }), [], label);
+    }
+  }
+});
+
+test('history changes to a feedback route go out and leave the address unchanged', async (t) => {
+  const sp = await guarded(t, `${O}/app/board`, '<p>board</p>');
+  const result = await sp.page.evaluate(() => {
+    const before = history.length;
+    const r1 = history.pushState({ a: 1 }, '', '/feedback');
+    const r2 = history.replaceState(null, '', new URL('/support/feedback?x=1', location.href));
+    history.pushState({ b: 2 }, '', '#/ordinary');
+    return { r1, r2, grew: history.length - before, state: history.state, href: location.href };
+  });
+  assert.deepEqual(result, { r1: undefined, r2: undefined, grew: 1, state: { b: 2 }, href: `${O}/app/board#/ordinary` });
+  await settle(sp);
+  assert.deepEqual(await sp.openedUrls(), [`${O}/feedback`, `${O}/support/feedback?x=1`]);
+});
+
+test('window.open: relative, ordinary, empty, missing and URL-object arguments', async (t) => {
+  const cases = [
+    // [call, expected: navigation target | native call]
+    ["window.open('projects/1?tab=2')", { nav: `${O}/p/projects/1?tab=2` }],
+    ["window.open('https://other.example/page', '_blank', 'noopener')", { nav: 'https://other.example/page' }],
+    ["window.open('')", { nav: `${O}/p/home?x=1` }],
+    ['window.open()', { native: { url: undefined, urlType: 'undefined', target: undefined, features: undefined, argc: 0 } }],
+    ["window.open(new URL('https://other.example/u'), 'w')",
+      { native: { url: 'https://other.example/u', urlType: 'URL', target: 'w', features: undefined, argc: 2 } }],
+    ["window.open('/helpcenter/', 'x')", { out: HELP_NEW }],
+  ];
+  const sp = await guarded(t, `${O}/p/home?x=1#frag`, '', { stubWindowOpen: true });
+  for (const [call, expected] of cases) {
+    const since = await reload(sp, `${O}/p/home?x=1#frag`, '<p>home</p>');
+    const result = await sp.page.evaluate(`(() => { const w = ${call}; return w === null ? 'null' : w === window ? 'self' : typeof w; })()`);
+    if (expected.nav) {
+      assert.equal(result, 'self', call);
+      await sp.page.waitForURL(expected.nav);
+      assert.deepEqual(await sp.calls({ since }), [], call);
+    } else if (expected.native) {
+      assert.equal(result, 'null', call);
+      const calls = await sp.calls({ since });
+      assert.deepEqual(calls.map((c) => [c.via, c.args]), [['window.open', expected.native]], call);
+      assert.equal(sp.page.url(), `${O}/p/home?x=1#frag`, call);
+    } else {
+      assert.equal(result, 'null', call);
+      assert.deepEqual(await sp.openedUrls({ since }), [expected.out], call);
+    }
   }
 });
