@@ -108,7 +108,7 @@ TEST(LocalContentTableTest, UnknownPathsAreNotFound) {
 }
 
 TEST(LocalContentTableTest, MainScriptDigestIsSha256OfMainJs) {
-  const std::string script = ReadSourceFile("src/main.js");
+  const std::string script = WithOrigin(ReadSourceFile("src/main.js"));
   g_autoptr(GChecksum) checksum = g_checksum_new(G_CHECKSUM_SHA256);
   g_checksum_update(checksum, reinterpret_cast<const guchar*>(script.data()),
                     static_cast<gssize>(script.size()));
