@@ -1,0 +1,4 @@
+#include "native/src/lib/start.h"
+
+// The command line is not read.
+int main() { return orvane::Start(); }

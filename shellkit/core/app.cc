@@ -1,0 +1,40 @@
+#include "shellkit/core/app.h"
+
+namespace shellkit {
+
+AppBuilder& AppBuilder::AddPlugin(Plugin plugin) {
+  parts_.plugins.push_back(std::move(plugin));
+  return *this;
+}
+
+AppBuilder& AppBuilder::Setup(SetupHook hook) {
+  parts_.setup = std::move(hook);
+  return *this;
+}
+
+AppBuilder& AppBuilder::OnPageLoad(PageLoadHook hook) {
+  parts_.on_page_load = std::move(hook);
+  return *this;
+}
+
+AppBuilder& AppBuilder::InvokeHandler(CommandHandler handler) {
+  parts_.command_handler = std::move(handler);
+  return *this;
+}
+
+std::expected<AppContext, std::string> BuildContext(const AppConfig& config) {
+  std::expected<SemVer, std::string> version =
+      ParseSemVer(config.identity.version);
+  if (!version) return std::unexpected("invalid version: " + version.error());
+  if (config.permissions == nullptr) {
+    return std::unexpected("no permission table");
+  }
+  std::expected<PermissionChecker, std::string> permissions =
+      PermissionChecker::Build(*config.permissions);
+  if (!permissions) {
+    return std::unexpected("invalid permission table: " + permissions.error());
+  }
+  return AppContext{config, std::move(*version), std::move(*permissions)};
+}
+
+}  // namespace shellkit

@@ -1,0 +1,83 @@
+#ifndef SHELLKIT_CORE_HOST_H_
+#define SHELLKIT_CORE_HOST_H_
+
+#include <expected>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shellkit/core/config.h"
+#include "shellkit/core/invoke.h"
+#include "shellkit/core/permissions.h"
+#include "shellkit/url/url.h"
+
+namespace shellkit {
+
+// What a backend offers of one window and the web view inside it.
+class WebviewWindow {
+ public:
+  virtual ~WebviewWindow() = default;
+
+  virtual const std::string& label() const = 0;
+  // The address of the document the web view shows now.
+  virtual std::string url() const = 0;
+  virtual std::expected<void, std::string> Navigate(const Url& url) = 0;
+  // Fire and forget: the outcome of the script is not reported.
+  virtual void EvaluateScript(std::string_view script) = 0;
+
+  struct Size {
+    int width = 0;
+    int height = 0;
+  };
+  struct Position {
+    int x = 0;
+    int y = 0;
+  };
+  virtual std::string title() const = 0;
+  virtual Size inner_size() const = 0;
+  virtual Size outer_size() const = 0;
+  virtual Position inner_position() const = 0;
+  virtual Position outer_position() const = 0;
+  virtual double scale_factor() const = 0;
+  virtual bool is_maximized() const = 0;
+  virtual bool is_minimized() const = 0;
+  virtual bool is_fullscreen() const = 0;
+  virtual bool is_focused() const = 0;
+  virtual bool is_visible() const = 0;
+  virtual bool is_decorated() const = 0;
+  virtual bool is_resizable() const = 0;
+  virtual std::string theme() const = 0;
+  virtual void ToggleMaximize() = 0;
+  // Delivers a named event to the page's listeners.
+  virtual void EmitToPage(std::string_view event, const Json& payload) = 0;
+};
+
+// Services of the platform that built-in commands use.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  using Done = std::function<void(std::expected<void, std::string>)>;
+  // Opens `uri` with the system's default handler, without a shell.
+  virtual void OpenUri(const std::string& uri, Done done) = 0;
+  // Shows the items in the file manager.
+  virtual void RevealItems(const std::vector<std::string>& paths,
+                           Done done) = 0;
+  // Well-known folders ("home", "download", "document", ...); empty if unknown.
+  virtual std::string UserDirectory(std::string_view name) const = 0;
+};
+
+// The running application, as hooks and built-in commands see it.
+class AppHandle {
+ public:
+  virtual ~AppHandle() = default;
+  virtual WebviewWindow* FindWebviewWindow(std::string_view label) = 0;
+  virtual std::vector<WebviewWindow*> webview_windows() = 0;
+  virtual Platform& platform() = 0;
+  virtual const AppConfig& config() const = 0;
+  virtual const PermissionChecker& permissions() const = 0;
+};
+
+}  // namespace shellkit
+
+#endif  // SHELLKIT_CORE_HOST_H_

@@ -1,0 +1,82 @@
+#include "shellkit/core/ipc.h"
+
+#include <limits>
+
+namespace shellkit {
+namespace {
+
+std::expected<Json, std::string> ParseLimited(std::string_view body) {
+  if (body.size() > kMaxIpcBodyBytes) {
+    return std::unexpected("the command call is too large");
+  }
+  bool too_deep = false;
+  Json::parser_callback_t limit = [&](int depth, Json::parse_event_t,
+                                      Json&) {
+    if (depth > kMaxIpcNesting) too_deep = true;
+    return !too_deep;
+  };
+  Json value = Json::parse(body, limit, /*allow_exceptions=*/false);
+  if (too_deep) return std::unexpected("the command call is nested too deeply");
+  if (value.is_discarded()) return std::unexpected("the command call is not valid JSON");
+  return value;
+}
+
+}  // namespace
+
+std::expected<IpcCall, std::string> ParseIpcCall(std::string_view body) {
+  std::expected<Json, std::string> parsed = ParseLimited(body);
+  if (!parsed) return std::unexpected(parsed.error());
+  const Json& message = *parsed;
+  if (!message.is_object()) return std::unexpected("the command call is not an object");
+
+  IpcCall call;
+  auto id = message.find("id");
+  if (id == message.end() || !id->is_number_unsigned() || id->get<std::uint64_t>() == 0) {
+    return std::unexpected("the command call has no valid id");
+  }
+  call.id = id->get<std::uint64_t>();
+
+  auto cmd = message.find("cmd");
+  if (cmd == message.end() || !cmd->is_string()) {
+    return std::unexpected("the command call names no command");
+  }
+  call.command = cmd->get<std::string>();
+
+  auto raw = message.find("raw");
+  if (raw != message.end()) {
+    if (!raw->is_array()) return std::unexpected("raw arguments must be bytes");
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(raw->size());
+    for (const Json& byte : *raw) {
+      if (!byte.is_number_unsigned() || byte.get<std::uint64_t>() > 255) {
+        return std::unexpected("raw arguments must be bytes");
+      }
+      bytes.push_back(static_cast<std::uint8_t>(byte.get<std::uint64_t>()));
+    }
+    call.args = std::move(bytes);
+  } else {
+    auto args = message.find("args");
+    call.args = args == message.end() ? Json::object() : *args;
+  }
+  return call;
+}
+
+std::string EncodeIpcReply(std::uint64_t id, const Responder::Reply& reply) {
+  Json message = {{"id", id}, {"ok", reply.has_value()}};
+  if (reply) {
+    message["value"] = *reply;
+  } else {
+    message["error"] = reply.error();
+  }
+  return message.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::uint64_t PeekIpcId(std::string_view body) {
+  std::expected<Json, std::string> parsed = ParseLimited(body);
+  if (!parsed || !parsed->is_object()) return 0;
+  auto id = parsed->find("id");
+  if (id == parsed->end() || !id->is_number_unsigned()) return 0;
+  return id->get<std::uint64_t>();
+}
+
+}  // namespace shellkit

@@ -1,0 +1,124 @@
+#include "shellkit/gtk/gio_platform.h"
+
+#include <gio/gio.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace shellkit::gtk {
+namespace {
+
+using DoneBox = std::unique_ptr<Platform::Done>;
+
+gpointer Box(Platform::Done done) {
+  return std::make_unique<Platform::Done>(std::move(done)).release();
+}
+
+DoneBox Unbox(gpointer data) { return DoneBox(static_cast<Platform::Done*>(data)); }
+
+void Report(const DoneBox& done, GError* error) {
+  if (error == nullptr) {
+    (*done)({});
+  } else {
+    (*done)(std::unexpected(std::string(error->message)));
+    g_error_free(error);
+  }
+}
+
+void OnLaunched(GObject*, GAsyncResult* result, gpointer data) {
+  DoneBox done = Unbox(data);
+  GError* error = nullptr;
+  g_app_info_launch_default_for_uri_finish(result, &error);
+  Report(done, error);
+}
+
+std::string FileUri(const std::string& path) {
+  GError* error = nullptr;
+  char* uri = g_filename_to_uri(path.c_str(), nullptr, &error);
+  if (uri == nullptr) {
+    g_error_free(error);
+    return {};
+  }
+  std::string text(uri);
+  g_free(uri);
+  return text;
+}
+
+struct RevealRequest {
+  std::vector<std::string> paths;
+  Platform::Done done;
+};
+
+void OpenParentFolder(std::unique_ptr<RevealRequest> request) {
+  std::string folder =
+      std::filesystem::path(request->paths.front()).parent_path().string();
+  std::string uri = FileUri(folder.empty() ? "/" : folder);
+  g_app_info_launch_default_for_uri_async(uri.c_str(), nullptr, nullptr,
+                                          OnLaunched, Box(std::move(request->done)));
+}
+
+void OnShowItems(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<RevealRequest> request(static_cast<RevealRequest*>(data));
+  GError* error = nullptr;
+  GVariant* reply =
+      g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+  if (reply != nullptr) {
+    g_variant_unref(reply);
+    request->done({});
+    return;
+  }
+  g_error_free(error);
+  OpenParentFolder(std::move(request));
+}
+
+}  // namespace
+
+void GioPlatform::OpenUri(const std::string& uri, Done done) {
+  g_app_info_launch_default_for_uri_async(uri.c_str(), nullptr, nullptr,
+                                          OnLaunched, Box(std::move(done)));
+}
+
+void GioPlatform::RevealItems(const std::vector<std::string>& paths,
+                              Done done) {
+  auto request = std::make_unique<RevealRequest>(RevealRequest{paths, std::move(done)});
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (bus == nullptr) return OpenParentFolder(std::move(request));
+  GVariantBuilder uris;
+  g_variant_builder_init(&uris, G_VARIANT_TYPE("as"));
+  for (const std::string& path : paths) {
+    g_variant_builder_add(&uris, "s", FileUri(path).c_str());
+  }
+  g_dbus_connection_call(bus, "org.freedesktop.FileManager1",
+                         "/org/freedesktop/FileManager1",
+                         "org.freedesktop.FileManager1", "ShowItems",
+                         g_variant_new("(ass)", &uris, ""), nullptr,
+                         G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, OnShowItems,
+                         request.release());
+  g_object_unref(bus);
+}
+
+std::string GioPlatform::UserDirectory(std::string_view name) const {
+  static const std::map<std::string_view, GUserDirectory, std::less<>> kSpecial = {
+      {"desktop", G_USER_DIRECTORY_DESKTOP},   {"document", G_USER_DIRECTORY_DOCUMENTS},
+      {"download", G_USER_DIRECTORY_DOWNLOAD}, {"music", G_USER_DIRECTORY_MUSIC},
+      {"picture", G_USER_DIRECTORY_PICTURES},  {"public", G_USER_DIRECTORY_PUBLIC_SHARE},
+      {"template", G_USER_DIRECTORY_TEMPLATES}, {"video", G_USER_DIRECTORY_VIDEOS},
+  };
+  if (auto it = kSpecial.find(name); it != kSpecial.end()) {
+    const char* dir = g_get_user_special_dir(it->second);
+    return dir != nullptr ? dir : "";
+  }
+  if (name == "home") return g_get_home_dir();
+  if (name == "config") return g_get_user_config_dir();
+  if (name == "data" || name == "local_data") return g_get_user_data_dir();
+  if (name == "cache") return g_get_user_cache_dir();
+  if (name == "runtime") {
+    const char* dir = g_get_user_runtime_dir();
+    return dir != nullptr ? dir : "";
+  }
+  if (name == "temp") return g_get_tmp_dir();
+  return {};
+}
+
+}  // namespace shellkit::gtk

@@ -1,0 +1,421 @@
+#include "shellkit/gtk/webview_window.h"
+
+#include <sys/random.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "shellkit/core/ipc.h"
+#include "shellkit/core/js_sources.h"
+#include "shellkit/gtk/local_scheme.h"
+#include "shellkit/url/url.h"
+
+namespace shellkit::gtk {
+namespace {
+
+// The script world of the framework's own message channel.
+constexpr char kShellWorld[] = "shellkit";
+constexpr char kMessageHandler[] = "shellkit";
+
+std::string RandomKey() {
+  unsigned char bytes[24];
+  std::size_t filled = 0;
+  while (filled < sizeof bytes) {
+    ssize_t got = getrandom(bytes + filled, sizeof bytes - filled, 0);
+    if (got > 0) filled += static_cast<std::size_t>(got);
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string key;
+  for (unsigned char b : bytes) {
+    key += kHex[b >> 4];
+    key += kHex[b & 15];
+  }
+  return key;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  }
+  return diff == 0;
+}
+
+// Scheme, host and port of an address; empty when it does not parse.
+std::string OriginKey(std::string_view href) {
+  std::optional<Url> url = Url::Parse(href);
+  if (!url) return {};
+  return url->scheme() + "://" + url->host();
+}
+
+bool IsLocalPage(std::string_view href) {
+  std::optional<Url> url = Url::Parse(href);
+  return url && url->scheme() == kLocalScheme && url->hostname() == kLocalHost;
+}
+
+std::string StringProperty(JSCValue* object, const char* name) {
+  GObjectPtr<JSCValue> value =
+      GObjectPtr<JSCValue>::Adopt(jsc_value_object_get_property(object, name));
+  if (!value || !jsc_value_is_string(value.get())) return {};
+  char* text = jsc_value_to_string(value.get());
+  std::string result(text != nullptr ? text : "");
+  g_free(text);
+  return result;
+}
+
+// Keeps the engine's reply object alive until the command answers.
+struct PendingReply {
+  explicit PendingReply(WebKitScriptMessageReply* r)
+      : reply(webkit_script_message_reply_ref(r)) {}
+  ~PendingReply() { webkit_script_message_reply_unref(reply); }
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+
+  void Send(const std::string& text) {
+    GObjectPtr<JSCContext> context = GObjectPtr<JSCContext>::Adopt(jsc_context_new());
+    GObjectPtr<JSCValue> value =
+        GObjectPtr<JSCValue>::Adopt(jsc_value_new_string(context.get(), text.c_str()));
+    webkit_script_message_reply_return_value(reply, value.get());
+  }
+
+  WebKitScriptMessageReply* reply;
+};
+
+GtkWidget* AsWidget(GtkWindow* window) { return GTK_WIDGET(window); }
+
+Json DropPayload(GtkDropTarget* target, double x, double y) {
+  Json paths = Json::array();
+  const GValue* value = gtk_drop_target_get_value(target);
+  if (value != nullptr && G_VALUE_HOLDS(value, GDK_TYPE_FILE_LIST)) {
+    auto* files = static_cast<GdkFileList*>(g_value_get_boxed(value));
+    GSList* list = files != nullptr ? gdk_file_list_get_files(files) : nullptr;
+    for (GSList* item = list; item != nullptr; item = item->next) {
+      char* path = g_file_get_path(G_FILE(item->data));
+      if (path != nullptr) paths.push_back(path);
+      g_free(path);
+    }
+    g_slist_free(list);
+  }
+  return Json{{"paths", paths}, {"position", {{"x", x}, {"y", y}}}};
+}
+
+}  // namespace
+
+GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* context,
+                                   WindowSetup setup, WindowHost& host)
+    : label_(setup.config->label), host_(host) {
+  const std::string& data_dir = setup.data_directory;
+  std::string cache_dir = (std::filesystem::path(data_dir) / "cache").string();
+  session_ = GObjectPtr<WebKitNetworkSession>::Adopt(
+      webkit_network_session_new(data_dir.c_str(), cache_dir.c_str()));
+  std::string cookies = (std::filesystem::path(data_dir) / "cookies.sqlite").string();
+  webkit_cookie_manager_set_persistent_storage(
+      webkit_network_session_get_cookie_manager(session_.get()), cookies.c_str(),
+      WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+
+  content_manager_ = GObjectPtr<WebKitUserContentManager>::Adopt(
+      webkit_user_content_manager_new());
+  for (const std::string& source : setup.page_scripts) {
+    WebKitUserScript* script = webkit_user_script_new(
+        source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content_manager_.get(), script);
+    webkit_user_script_unref(script);
+  }
+  std::string channel(js::kIsolatedScript);
+  WebKitUserScript* channel_script = webkit_user_script_new_for_world(
+      channel.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kShellWorld, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content_manager_.get(), channel_script);
+  webkit_user_script_unref(channel_script);
+  webkit_user_content_manager_register_script_message_handler_with_reply(
+      content_manager_.get(), kMessageHandler, kShellWorld);
+  message_handler_id_ = g_signal_connect(
+      content_manager_.get(), "script-message-with-reply-received::shellkit",
+      G_CALLBACK(OnScriptMessage), this);
+
+  view_ = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", context, "network-session",
+      session_.get(), "user-content-manager", content_manager_.get(), nullptr));
+  WebKitSettings* settings = webkit_web_view_get_settings(view_);
+  webkit_settings_set_enable_javascript(settings, TRUE);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+
+  const WindowConfig& config = *setup.config;
+  window_ = GTK_WINDOW(gtk_application_window_new(app));
+  gtk_window_set_title(window_, setup.title.c_str());
+  gtk_window_set_default_size(window_, config.width, config.height);
+  gtk_window_set_resizable(window_, config.resizable);
+  gtk_window_set_decorated(window_, config.decorations);
+  gtk_window_set_deletable(window_, config.closable);
+  if (!setup.icon_name.empty()) {
+    gtk_window_set_icon_name(window_, setup.icon_name.c_str());
+  }
+  if (config.maximized) gtk_window_maximize(window_);
+  if (config.fullscreen) gtk_window_fullscreen(window_);
+  gtk_window_set_child(window_, GTK_WIDGET(view_));
+  g_signal_connect(window_, "destroy", G_CALLBACK(OnDestroy), this);
+  if (config.drag_drop) InstallDropTarget();
+  if (!config.zoom_hotkeys) BlockPinchZoom();
+}
+
+GtkWebviewWindow::~GtkWebviewWindow() {
+  if (content_manager_) {
+    if (message_handler_id_ != 0) {
+      g_signal_handler_disconnect(content_manager_.get(), message_handler_id_);
+    }
+    webkit_user_content_manager_unregister_script_message_handler(
+        content_manager_.get(), kMessageHandler, kShellWorld);
+  }
+  if (window_ != nullptr) {
+    g_signal_handlers_disconnect_by_data(window_, this);
+    if (view_ != nullptr) g_signal_handlers_disconnect_by_data(view_, this);
+    gtk_window_destroy(window_);
+  }
+}
+
+void GtkWebviewWindow::LoadLocalPage(std::string_view path) {
+  std::string uri = std::string(kLocalScheme) + "://" + kLocalHost + "/" +
+                    std::string(path.starts_with('/') ? path.substr(1) : path);
+  webkit_web_view_load_uri(view_, uri.c_str());
+}
+
+void GtkWebviewWindow::Present() {
+  if (window_ != nullptr) gtk_window_present(window_);
+}
+
+std::string GtkWebviewWindow::url() const {
+  if (view_ == nullptr) return committed_uri_;
+  const char* uri = webkit_web_view_get_uri(view_);
+  return uri != nullptr ? uri : "";
+}
+
+std::expected<void, std::string> GtkWebviewWindow::Navigate(const Url& url) {
+  if (view_ == nullptr) return std::unexpected("the window is closed");
+  webkit_web_view_load_uri(view_, url.href().c_str());
+  return {};
+}
+
+void GtkWebviewWindow::EvaluateScript(std::string_view script) {
+  if (view_ == nullptr) return;
+  webkit_web_view_evaluate_javascript(view_, script.data(),
+                                      static_cast<gssize>(script.size()), nullptr,
+                                      nullptr, nullptr, nullptr, nullptr);
+}
+
+void GtkWebviewWindow::StartDocument() {
+  const char* uri = webkit_web_view_get_uri(view_);
+  committed_uri_ = uri != nullptr ? uri : "";
+  document_key_ = RandomKey();
+  std::string script = "globalThis.__shellkitKey = \"" + document_key_ +
+                       "\"; if (globalThis.__shellkitForward) globalThis.__shellkitForward();";
+  webkit_web_view_evaluate_javascript(view_, script.c_str(),
+                                      static_cast<gssize>(script.size()), kShellWorld,
+                                      nullptr, nullptr, nullptr, nullptr);
+}
+
+void GtkWebviewWindow::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event,
+                                     gpointer self) {
+  auto* window = static_cast<GtkWebviewWindow*>(self);
+  if (event == WEBKIT_LOAD_COMMITTED) {
+    window->StartDocument();
+    window->host_.OnPageLoad(*window, PageLoadEvent::kStarted);
+  } else if (event == WEBKIT_LOAD_FINISHED) {
+    window->host_.OnPageLoad(*window, PageLoadEvent::kFinished);
+  }
+}
+
+gboolean GtkWebviewWindow::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                          WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+  const char* uri = webkit_uri_request_get_uri(request);
+  // Files dropped on the page must never replace it.
+  if (uri != nullptr && g_str_has_prefix(uri, "file:")) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+gboolean GtkWebviewWindow::OnScriptMessage(WebKitUserContentManager*, JSCValue* value,
+                                           WebKitScriptMessageReply* reply,
+                                           gpointer self) {
+  static_cast<GtkWebviewWindow*>(self)->HandleMessage(value, reply);
+  return TRUE;
+}
+
+void GtkWebviewWindow::HandleMessage(JSCValue* value, WebKitScriptMessageReply* reply) {
+  auto pending = std::make_shared<PendingReply>(reply);
+  if (!jsc_value_is_object(value)) {
+    pending->Send(EncodeIpcReply(0, std::unexpected("malformed command call")));
+    return;
+  }
+  std::string body = StringProperty(value, "body");
+  std::uint64_t id = PeekIpcId(body);
+  auto refuse = [&](std::string message) {
+    pending->Send(EncodeIpcReply(id, std::unexpected(std::move(message))));
+  };
+  if (view_ == nullptr) return refuse("the window is closed");
+  std::string key = StringProperty(value, "key");
+  if (document_key_.empty() || !SameText(key, document_key_)) {
+    return refuse("the command call did not come from this page's bridge");
+  }
+  std::string href = StringProperty(value, "href");
+  std::string origin = OriginKey(href);
+  if (origin.empty() || origin != OriginKey(committed_uri_)) {
+    return refuse("the page changed while the command call was on its way");
+  }
+  std::expected<IpcCall, std::string> call = ParseIpcCall(body);
+  if (!call) return refuse(call.error());
+
+  InvokeRequest request{
+      .command = std::move(call->command),
+      .args = std::move(call->args),
+      .caller = CallerPage{.window_label = label_,
+                           .kind = IsLocalPage(href) ? PageKind::kLocal : PageKind::kRemote,
+                           .url = href}};
+  std::uint64_t call_id = call->id;
+  Responder responder([pending, call_id](Responder::Reply answer) {
+    pending->Send(EncodeIpcReply(call_id, answer));
+  });
+  host_.OnInvoke(*this, request, std::move(responder));
+}
+
+void GtkWebviewWindow::OnDestroy(GtkWidget*, gpointer self) {
+  auto* window = static_cast<GtkWebviewWindow*>(self);
+  window->window_ = nullptr;
+  window->view_ = nullptr;
+  window->host_.OnClosed(*window);
+}
+
+void GtkWebviewWindow::InstallDropTarget() {
+  GtkDropTarget* target = gtk_drop_target_new(GDK_TYPE_FILE_LIST, GDK_ACTION_COPY);
+  gtk_drop_target_set_preload(target, TRUE);
+  gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(target),
+                                             GTK_PHASE_CAPTURE);
+  g_signal_connect(target, "enter",
+                   G_CALLBACK(+[](GtkDropTarget* t, double x, double y, gpointer self) {
+                     static_cast<GtkWebviewWindow*>(self)->EmitToPage(
+                         "shellkit://drag-enter", DropPayload(t, x, y));
+                     return GDK_ACTION_COPY;
+                   }),
+                   this);
+  g_signal_connect(target, "motion",
+                   G_CALLBACK(+[](GtkDropTarget* t, double x, double y, gpointer self) {
+                     static_cast<GtkWebviewWindow*>(self)->EmitToPage(
+                         "shellkit://drag-over", DropPayload(t, x, y));
+                     return GDK_ACTION_COPY;
+                   }),
+                   this);
+  g_signal_connect(target, "leave", G_CALLBACK(+[](GtkDropTarget*, gpointer self) {
+                     static_cast<GtkWebviewWindow*>(self)->EmitToPage(
+                         "shellkit://drag-leave", Json::object());
+                   }),
+                   this);
+  g_signal_connect(target, "drop",
+                   G_CALLBACK(+[](GtkDropTarget* t, const GValue*, double x, double y,
+                                  gpointer self) -> gboolean {
+                     static_cast<GtkWebviewWindow*>(self)->EmitToPage(
+                         "shellkit://drag-drop", DropPayload(t, x, y));
+                     return TRUE;
+                   }),
+                   this);
+  gtk_widget_add_controller(AsWidget(window_), GTK_EVENT_CONTROLLER(target));
+}
+
+void GtkWebviewWindow::BlockPinchZoom() {
+  GtkGesture* zoom = gtk_gesture_zoom_new();
+  gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(zoom),
+                                             GTK_PHASE_CAPTURE);
+  g_signal_connect(zoom, "begin",
+                   G_CALLBACK(+[](GtkGesture* gesture, GdkEventSequence*, gpointer) {
+                     gtk_gesture_set_state(gesture, GTK_EVENT_SEQUENCE_CLAIMED);
+                   }),
+                   nullptr);
+  gtk_widget_add_controller(AsWidget(window_), GTK_EVENT_CONTROLLER(zoom));
+}
+
+std::string GtkWebviewWindow::title() const {
+  const char* title = window_ != nullptr ? gtk_window_get_title(window_) : nullptr;
+  return title != nullptr ? title : "";
+}
+
+WebviewWindow::Size GtkWebviewWindow::inner_size() const {
+  if (view_ == nullptr) return {};
+  return {gtk_widget_get_width(GTK_WIDGET(view_)), gtk_widget_get_height(GTK_WIDGET(view_))};
+}
+
+WebviewWindow::Size GtkWebviewWindow::outer_size() const {
+  if (window_ == nullptr) return {};
+  return {gtk_widget_get_width(AsWidget(window_)), gtk_widget_get_height(AsWidget(window_))};
+}
+
+// GTK 4 does not tell where a window sits on the screen.
+WebviewWindow::Position GtkWebviewWindow::inner_position() const { return {}; }
+WebviewWindow::Position GtkWebviewWindow::outer_position() const { return {}; }
+
+double GtkWebviewWindow::scale_factor() const {
+  return window_ != nullptr ? gtk_widget_get_scale_factor(AsWidget(window_)) : 1.0;
+}
+
+bool GtkWebviewWindow::is_maximized() const {
+  return window_ != nullptr && gtk_window_is_maximized(window_);
+}
+
+bool GtkWebviewWindow::is_minimized() const {
+  if (window_ == nullptr) return false;
+  GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window_));
+  return surface != nullptr && GDK_IS_TOPLEVEL(surface) &&
+         (gdk_toplevel_get_state(GDK_TOPLEVEL(surface)) & GDK_TOPLEVEL_STATE_MINIMIZED);
+}
+
+bool GtkWebviewWindow::is_fullscreen() const {
+  return window_ != nullptr && gtk_window_is_fullscreen(window_);
+}
+
+bool GtkWebviewWindow::is_focused() const {
+  return window_ != nullptr && gtk_window_is_active(window_);
+}
+
+bool GtkWebviewWindow::is_visible() const {
+  return window_ != nullptr && gtk_widget_get_visible(AsWidget(window_));
+}
+
+bool GtkWebviewWindow::is_decorated() const {
+  return window_ != nullptr && gtk_window_get_decorated(window_);
+}
+
+bool GtkWebviewWindow::is_resizable() const {
+  return window_ != nullptr && gtk_window_get_resizable(window_);
+}
+
+std::string GtkWebviewWindow::theme() const {
+  gboolean dark = FALSE;
+  g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark,
+               nullptr);
+  return dark ? "dark" : "light";
+}
+
+void GtkWebviewWindow::ToggleMaximize() {
+  if (window_ == nullptr) return;
+  if (gtk_window_is_maximized(window_)) {
+    gtk_window_unmaximize(window_);
+  } else {
+    gtk_window_maximize(window_);
+  }
+}
+
+void GtkWebviewWindow::EmitToPage(std::string_view event, const Json& payload) {
+  std::string script =
+      "window.__SHELL_INTERNALS__ && window.__SHELL_INTERNALS__.deliverEvent(" +
+      Json(std::string(event)).dump() + ", " +
+      Json(payload.dump(-1, ' ', false, Json::error_handler_t::replace)).dump() + ");";
+  EvaluateScript(script);
+}
+
+}  // namespace shellkit::gtk
