@@ -47,7 +47,7 @@
 //                 installed on the context before the first navigation and
 //                 paused at shellPage.clockStart (time + 60 s), so documents
 //                 install their scripts at a known instant and time moves only
-//                 through shellPage.clock (= context.clock): runFor(ms) fires
+//                 through shellPage.clock: runFor(ms) fires
 //                 due timers, fastForward(ms) jumps, setSystemTime(t) sets.
 //
 // The bridge stand-in has the semantics of the real `window.__SHELL__`: a plain
@@ -60,7 +60,16 @@
 // invoke functions, for identity checks.
 //
 // ShellPage:
-//   page, context, clock          Playwright objects
+//   page, context                 Playwright objects
+//   clock                         context.clock's methods (install, pauseAt,
+//                                 runFor, fastForward, setSystemTime, resume,
+//                                 setFixedTime); use these, not context.clock,
+//                                 so that later documents start at the
+//                                 current clock time. A document whose
+//                                 navigation a page timer starts inside a
+//                                 clock call may still see the time of the
+//                                 previous call at document start: start such
+//                                 navigations after the clock call returns.
 //   clockStart                    paused clock time at the start (or null)
 //   now()                         Date.now() in the page
 //   goto(url)                     navigate and wait for "load"
@@ -125,6 +134,7 @@ export async function launchChromium() {
 // ---- page-side stand-ins (serialised into init scripts) --------------------
 
 function pageSideShell(opts) {
+  if (Object.prototype.hasOwnProperty.call(window, '__OV_TEST_SHELL_LOG__')) return;
   const log = [];
   Object.defineProperty(window, '__OV_TEST_SHELL_LOG__', { value: log });
   const nativeSetTimeout = window.setTimeout;
@@ -195,6 +205,7 @@ function pageSideShell(opts) {
 
 function pageSideInjector({ texts, injectAt }) {
   if (window.top !== window) return;
+  if (Object.prototype.hasOwnProperty.call(window, '__OV_TEST_EVALUATE_SCRIPTS__')) return;
   const evaluateAll = () => {
     for (const text of texts) {
       try { (0, eval)(text); } catch (e) { /* the shell ignores evaluation errors */ }
@@ -274,16 +285,38 @@ export async function newShellPage(browser, options = {}) {
     await context.clock.pauseAt(clockStart);
   }
 
-  await context.addInitScript(pageSideShell, { bridge, bridgeDelayMs, frozenCore, invoke, invokeValue, openUrl, stubWindowOpen });
   const texts = scripts.map((name) => scriptText(name, { variant }));
-  if (texts.length) await context.addInitScript(pageSideInjector, { texts, injectAt });
+  // Playwright replays every clock operation in a new document through an init
+  // script of its own, added when the operation is made. Our init scripts are
+  // moved behind those after each operation, so that scripts evaluated at
+  // document start already see the clock's current time.
+  let ownInitScripts = [];
+  // New copies are added before the old ones go, so no document ever misses
+  // them; in a document that sees both, the first copy does the work.
+  const addOwnInitScripts = async () => {
+    const old = ownInitScripts;
+    ownInitScripts = [
+      await context.addInitScript(pageSideShell, { bridge, bridgeDelayMs, frozenCore, invoke, invokeValue, openUrl, stubWindowOpen }),
+    ];
+    if (texts.length) ownInitScripts.push(await context.addInitScript(pageSideInjector, { texts, injectAt }));
+    for (const disposable of old) await disposable.dispose();
+  };
+  await addOwnInitScripts();
+  const clockApi = {};
+  for (const name of ['install', 'fastForward', 'pauseAt', 'resume', 'runFor', 'setFixedTime', 'setSystemTime']) {
+    clockApi[name] = async (...args) => {
+      const result = await context.clock[name](...args);
+      await addOwnInitScripts();
+      return result;
+    };
+  }
 
   const page = await context.newPage();
 
   const shellPage = {
     context,
     page,
-    clock: context.clock,
+    clock: clockApi,
     clockStart,
     /** Clock time now, read in the page (ms since the epoch). */
     async now() { return page.evaluate(() => Date.now()); },

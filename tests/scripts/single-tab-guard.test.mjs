@@ -297,3 +297,119 @@ test('window.open: relative, ordinary, empty, missing and URL-object arguments',
     }
   }
 });
+
+test('for 2500 ms after a press on "返回工作台" nothing opens; one millisecond later all acts again', async (t) => {
+  for (const frozenCore of [false, true]) {
+    const sp = await guarded(t, `${O}/docs`, '<button id="back"><i>返回</i>工作台</button>', { frozenCore });
+    const probe = () => sp.page.evaluate(async () => {
+      const w = window.open('/feedback');
+      return {
+        open: w === null ? 'null' : 'window',
+        openUrl: await __SHELL__.opener.openUrl('https://probe.example/1'),
+        invokeOpen: await __SHELL__.core.invoke('plugin:opener|open_url', { url: 'https://probe.example/2' }),
+        invokeOther: await __SHELL__.core.invoke('plugin:app|name'),
+      };
+    });
+    await press(sp, '#back');
+    await sp.clock.runFor(1000);
+    await press(sp, '#back');
+    await sp.clock.runFor(2500);
+    const since = await sp.mark();
+    const blocked = await probe();
+    const blockedCalls = (await sp.calls({ since })).map((c) => c.cmd + ' ' + (c.args?.url ?? ''));
+    const label = `frozen core: ${frozenCore}`;
+    assert.deepEqual(blocked, { open: 'null', openUrl: false, invokeOpen: frozenCore ? null : false, invokeOther: null }, label);
+    assert.deepEqual(blockedCalls, frozenCore
+      ? ['plugin:opener|open_url https://probe.example/2', 'plugin:app|name ']
+      : ['plugin:app|name '], label);
+    await sp.clock.runFor(1);
+    const mark = await sp.mark();
+    const after = await probe();
+    assert.deepEqual(after, { open: 'null', openUrl: undefined, invokeOpen: null, invokeOther: null }, label);
+    assert.deepEqual(await sp.openedUrls({ since: mark }),
+      [`${O}/feedback`, 'https://probe.example/1', 'https://probe.example/2'], label);
+    assert.equal(sp.page.url(), `${O}/docs`, label);
+  }
+});
+
+test('internal texts and keywords mean nothing in the legacy variant', async (t) => {
+  const sp = await guarded(t, `${O}/docs`, '<button id="back">返回工作台</button>', { variant: 'kestrune' });
+  await press(sp, '#back');
+  const result = await sp.page.evaluate(() => __SHELL__.opener.openUrl('https://probe.example/'));
+  assert.equal(result, undefined);
+  assert.equal(await sp.page.evaluate(() => window.open('/p/home/feedback')), null);
+  assert.deepEqual(await sp.openedUrls(), ['https://probe.example/', `${O}/p/home/feedback`]);
+  assert.equal(await sp.page.evaluate(() => window.__SHELL__.__OV_EXTERNAL_GUARD_PATCHED__), undefined);
+  assert.ok(await sp.page.evaluate(() => __SHELL__.opener.openUrl === __OV_TEST_ORIGINAL_BRIDGE__.openUrl));
+});
+
+// A help button; the key "n" makes the page navigate (a press on any button of
+// this small page would reach the help text and record an intent itself).
+const RESTORE_PAGE = '<button id="help" type="button">帮助中心</button>' +
+  '<script>document.addEventListener("keydown", (e) => { if (e.key !== "n") return;' +
+  ' const go = document.body.dataset.go; if (go === "reload") location.reload(); else location.href = go; });</script>';
+
+test('a full same-origin navigation after a help press sends the new page out once', async (t) => {
+  const cases = [
+    // [where the page goes, ms between press and navigation, expected address sent or null]
+    ['/docs/renamed-help?x=1', 0, `${O}/docs/renamed-help?x=1`],
+    ['/helpcenter', 4000, HELP_NEW],
+    ['/docs/late', 4001, null],
+    ['reload', 0, null],
+    ['https://other.example/help', 0, null],
+    ['/p/home', 0, null],
+  ];
+  const sp = await guarded(t, `${O}/docs`, '');
+  for (const [go, delay, expected] of cases) {
+    const since = await reload(sp, `${O}/docs`, RESTORE_PAGE);
+    await sp.page.evaluate((g) => { document.body.dataset.go = g; }, go);
+    const label = `${go} after ${delay} ms`;
+    await press(sp, '#help');
+    await sp.clock.runFor(delay);
+    const navigated = sp.page.waitForEvent('load');
+    await sp.page.keyboard.press('n');
+    await navigated;
+    await settle(sp);
+    const expectedUrl = go === 'reload' ? `${O}/docs` : new URL(go, `${O}/docs`).href;
+    assert.equal(sp.page.url(), expectedUrl, label);
+    assert.deepEqual(await sp.openedUrls({ since }), expected ? [expected] : [], label);
+    if (expected) {
+      const calls = await sp.calls({ since });
+      assert.equal(calls[0].href, expectedUrl, `${label}: sent by the new document`);
+      const session = await sp.session();
+      assert.equal(session[OPENED_KEY], expected, label);
+      assert.equal(session[INTENT_KEY], undefined, label);
+    }
+  }
+});
+
+test('persisted intents that are broken, stale or already served send nothing', async (t) => {
+  const cases = [
+    // [intent entry (function of now), opened entry, expected sent, intent entry kept]
+    [(now) => `{"until":${now + 10},"baseHref":"${O}/docs"}`, null, true, false],
+    [(now) => `{"until":"soon","baseHref":"${O}/docs"}`, null, false, false],
+    [() => `{"baseHref":"${O}/docs"}`, null, false, false],
+    [(now) => `{"until":${now - 1},"baseHref":"${O}/docs"}`, null, false, false],
+    [(now) => `{"until":${now + 10},"baseHref":"${O}/docs"`, null, false, true],
+    [(now) => `{"until":${now + 10},"baseHref":"${O}/next"}`, null, false, true],
+    [(now) => `{"until":${now + 10},"baseHref":"${O}/docs"}`, `${O}/next`, false, false],
+  ];
+  const sp = await guarded(t, `${O}/docs`, '');
+  sp.setFixture(`${O}/next`, html('<p>next</p>'));
+  for (const [intent, opened, expectSent, kept] of cases) {
+    const since = await reload(sp, `${O}/docs`, '<p>docs</p>');
+    const now = await sp.now();
+    const stored = intent(now);
+    await sp.page.evaluate(([ik, iv, ok, ov]) => {
+      sessionStorage.setItem(ik, iv);
+      if (ov !== null) sessionStorage.setItem(ok, ov);
+    }, [INTENT_KEY, stored, OPENED_KEY, opened]);
+    await sp.goto(`${O}/next`);
+    await settle(sp);
+    const label = `${stored} / ${opened}`;
+    assert.deepEqual(await sp.openedUrls({ since }), expectSent ? [`${O}/next`] : [], label + JSON.stringify([now, await sp.now(), await sp.calls({ since })]));
+    const session = await sp.session();
+    assert.equal(session[INTENT_KEY], kept ? stored : undefined, label);
+    if (expectSent) assert.equal(session[OPENED_KEY], `${O}/next`, label);
+  }
+});
