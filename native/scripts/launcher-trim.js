@@ -523,6 +523,9 @@
     if (observer && pass && observer.takeRecords().length > 0) {
       pass.foreignChange = true;
     }
+    if (pass) {
+      pass.pageCodeRuns += 1;
+    }
     forgetTexts();
   }
 
@@ -672,11 +675,48 @@
     );
   }
 
+  // Elements that may be close-like, as a set: those whose class or
+  // aria-label holds a close hint in any letter case (found by selector), and
+  // those whose text does (found by a pruned walk, since an element's text is
+  // part of its ancestors' text). Every other element fails isCloseLikeNode.
+  function closeLikeElements() {
+    const found = new Set();
+    const selector = BANNER_CLOSE_HINTS.map(function (hint) {
+      const quoted = JSON.stringify(hint);
+      return "[class*=" + quoted + " i], [aria-label*=" + quoted + " i]";
+    }).join(", ");
+    for (const el of document.querySelectorAll(selector)) {
+      found.add(el);
+    }
+    const root = document.documentElement;
+    if (root) {
+      walkTextSubtrees(
+        root,
+        function (el) {
+          return includesAnyHint(textOf(el), BANNER_CLOSE_HINTS);
+        },
+        function (el) {
+          found.add(el);
+        }
+      );
+    }
+    return found;
+  }
+
   function trimFixedTopBannerByCloseButton() {
     const candidates = Array.prototype.slice.call(
       document.querySelectorAll(STRIP_CLOSE_CANDIDATE_SELECTOR)
     );
+    // Valid until page code runs (a click may change texts and classes).
+    let mayBeCloseLike = closeLikeElements();
+    let pageCodeRuns = pass ? pass.pageCodeRuns : 0;
     for (const candidate of candidates) {
+      if (pass && pass.pageCodeRuns !== pageCodeRuns) {
+        mayBeCloseLike = null;
+      }
+      if (mayBeCloseLike && !mayBeCloseLike.has(candidate)) {
+        continue;
+      }
       // The three tests only read; the cheapest runs first.
       if (!isCloseLikeNode(candidate)) {
         continue;
@@ -783,6 +823,136 @@
     }
   }
 
+  // Could a declaration give a ::before or ::after content that shows a
+  // badge text? Only a literal holding it, or a value taken from elsewhere.
+  function contentMayShowBadge(value) {
+    if (!value) {
+      return false;
+    }
+    if (includesAnyText(value, REMOVE_HOME_BADGE_TEXTS)) {
+      return true;
+    }
+    return /attr\(|var\(|env\(|counter|inherit|revert|unset/i.test(value);
+  }
+
+  function rulesMayShowBadge(rules) {
+    for (const rule of rules) {
+      const style = rule.style;
+      if (style && (contentMayShowBadge(style.getPropertyValue("content")) || style.getPropertyValue("all"))) {
+        return true;
+      }
+      if (rule.styleSheet && sheetMayShowBadge(rule.styleSheet)) {
+        return true;
+      }
+      if (rule.cssRules && rule.cssRules.length > 0 && rulesMayShowBadge(rule.cssRules)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  function sheetMayShowBadge(sheet) {
+    let rules = null;
+    try {
+      rules = sheet.cssRules;
+    } catch (error) {
+      return true;
+    }
+    return !rules || rulesMayShowBadge(rules);
+  }
+
+  // True unless every style sheet that reaches the document's elements can be
+  // read and none of them, nor any running animation, can give a pseudo
+  // element a content that shows a badge text. Only then may the detached
+  // badge trim leave out the pseudo-content reads of elements that are no
+  // candidates by text or class.
+  function pseudoBadgeTextPossible(root) {
+    try {
+      const sheets = Array.prototype.slice.call(document.styleSheets);
+      for (const sheet of document.adoptedStyleSheets || []) {
+        sheets.push(sheet);
+      }
+      const walker = document.createTreeWalker(root, SHOW_ELEMENT);
+      for (let el = root; el; el = walker.nextNode()) {
+        if (el.shadowRoot) {
+          for (const sheet of el.shadowRoot.styleSheets) {
+            sheets.push(sheet);
+          }
+          for (const sheet of el.shadowRoot.adoptedStyleSheets || []) {
+            sheets.push(sheet);
+          }
+        }
+      }
+      for (const sheet of sheets) {
+        if (sheetMayShowBadge(sheet)) {
+          return true;
+        }
+      }
+      for (const animation of document.getAnimations ? document.getAnimations() : []) {
+        const effect = animation.effect;
+        const frames = effect && effect.getKeyframes ? effect.getKeyframes() : [];
+        for (const frame of frames) {
+          if ("content" in frame) {
+            return true;
+          }
+        }
+      }
+      return false;
+    } catch (error) {
+      return true;
+    }
+  }
+
+  // The elements of root's subtree, in document order, that the detached
+  // badge trim has to look at: all of them when a pseudo element may show a
+  // badge text; otherwise those whose text holds a badge text (a pruned walk)
+  // and those whose class or id holds a class hint (by selector). No other
+  // element can have a text, pseudo or class hit.
+  function detachedBadgeCandidates(root, pseudoPossible) {
+    if (pseudoPossible) {
+      return [root].concat(Array.prototype.slice.call(root.querySelectorAll("*")));
+    }
+    const byText = [];
+    walkTextSubtrees(
+      root,
+      function (el) {
+        return elementHasAnyText(el, REMOVE_HOME_BADGE_TEXTS);
+      },
+      function (el) {
+        byText.push(el);
+      }
+    );
+    const selector = BADGE_CLASS_HINTS.map(function (hint) {
+      const quoted = JSON.stringify(hint);
+      return "[class*=" + quoted + " i], [id*=" + quoted + " i]";
+    }).join(", ");
+    const byClass = selector ? Array.prototype.slice.call(root.querySelectorAll(selector)) : [];
+    if (selector && root.matches(selector)) {
+      byClass.unshift(root);
+    }
+    return mergeInDocumentOrder(byText, byClass);
+  }
+
+  function mergeInDocumentOrder(first, second) {
+    const merged = [];
+    let i = 0;
+    let j = 0;
+    while (i < first.length && j < second.length) {
+      if (first[i] === second[j]) {
+        merged.push(first[i]);
+        i += 1;
+        j += 1;
+      } else if (first[i].compareDocumentPosition(second[j]) & 4) {
+        merged.push(first[i]);
+        i += 1;
+      } else {
+        merged.push(second[j]);
+        j += 1;
+      }
+    }
+    return merged.concat(first.slice(i), second.slice(j));
+  }
+
   function trimDetachedHomeBadges() {
     const anchors = [];
     for (const text of HOME_BADGE_ANCHOR_TEXTS) {
@@ -824,18 +994,9 @@
     if (!root) {
       return;
     }
-    // No element's text can hold a badge text that the whole root lacks.
-    const textCanHit = elementHasAnyText(root, REMOVE_HOME_BADGE_TEXTS);
-    const walker = document.createTreeWalker(root, SHOW_ELEMENT);
-    let el = root;
-    while (el) {
+    const pseudoPossible = pseudoBadgeTextPossible(root);
+    for (const el of detachedBadgeCandidates(root, pseudoPossible)) {
       const rect = el.getBoundingClientRect();
-      if (rect.width === 0 && rect.height === 0 && viewOf(el).getComputedStyle(el).display === "none") {
-        // Nothing inside an element that is not rendered has a box, so nothing
-        // there is small enough to count.
-        el = skipSubtree(walker);
-        continue;
-      }
       const small =
         rect.width > 0 &&
         rect.width <= DETACHED_BADGE_MAX_WIDTH_PX &&
@@ -843,19 +1004,16 @@
         rect.height <= DETACHED_BADGE_MAX_HEIGHT_PX;
       const inArea =
         rect.right >= left && rect.left <= right && rect.bottom >= top && rect.top <= bottom;
-      if (small && inArea && !isHugeBox(el, rect) && visible(el)) {
-        const hit =
-          (textCanHit && elementHasAnyText(el, REMOVE_HOME_BADGE_TEXTS)) ||
-          (hasBadgeClass(el) && isFloating(el)) ||
-          pseudoHasBadgeText(el);
-        if (hit) {
-          hideNode(el);
-          // Its descendants now have no box and are passed over.
-          el = skipSubtree(walker);
-          continue;
-        }
+      if (!small || !inArea || isHugeBox(el, rect) || !visible(el)) {
+        continue;
       }
-      el = walker.nextNode();
+      if (
+        elementHasAnyText(el, REMOVE_HOME_BADGE_TEXTS) ||
+        (hasBadgeClass(el) && isFloating(el)) ||
+        (pseudoPossible && pseudoHasBadgeText(el))
+      ) {
+        hideNode(el);
+      }
     }
   }
 
@@ -1199,6 +1357,7 @@
       ownTargets: new Set(),
       ownParents: new Set(),
       foreignChange: false,
+      pageCodeRuns: 0,
     };
     if (observer) {
       // Changes made before the pass began are all seen by it.

@@ -129,6 +129,13 @@ export async function isTrimHidden(target, selector) {
   return Object.entries(HIDDEN).every(([prop, value]) => style[prop] === value);
 }
 
+// No inline declaration of "important" priority (the fixtures write none).
+export async function untouched(target, selector) {
+  const style = await inlineStyle(target, selector);
+  if (!style) throw new Error('no element ' + selector);
+  return Object.values(style).every((value) => !value.endsWith('!important'));
+}
+
 export async function rect(target, selector) {
   return target.evaluate((sel) => {
     const r = document.querySelector(sel).getBoundingClientRect();
