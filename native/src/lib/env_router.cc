@@ -3,6 +3,16 @@
 #include "shellkit/url/url.h"
 
 namespace orvane {
+namespace {
+
+// The URL Standard strips leading and trailing C0 controls and spaces; a
+// deployment URL that carries them is a typo to report, not to fix quietly.
+bool HasOuterWhiteSpace(std::string_view text) {
+  auto outer = [](unsigned char c) { return c <= 0x20; };
+  return !text.empty() && (outer(text.front()) || outer(text.back()));
+}
+
+}  // namespace
 
 shellkit::SetupHook MakeEnvRouter(std::string deployment_url, std::string environment,
                                   std::ostream& errors) {
@@ -10,8 +20,9 @@ shellkit::SetupHook MakeEnvRouter(std::string deployment_url, std::string enviro
           &errors](shellkit::AppHandle& app) -> std::expected<void, std::string> {
     shellkit::WebviewWindow* window = app.FindWebviewWindow("main");
     if (window == nullptr) return {};
-    std::string error;
-    std::optional<shellkit::Url> url = shellkit::Url::Parse(url_text, nullptr, &error);
+    std::string error = "leading or trailing white space";
+    std::optional<shellkit::Url> url;
+    if (!HasOuterWhiteSpace(url_text)) url = shellkit::Url::Parse(url_text, nullptr, &error);
     if (!url) {
       errors << "[env-router] invalid URL '" << url_text << "' for env=" << environment
              << ": " << error << std::endl;
