@@ -413,3 +413,146 @@ test('persisted intents that are broken, stale or already served send nothing', 
     if (expectSent) assert.equal(session[OPENED_KEY], `${O}/next`, label);
   }
 });
+
+test('the bridge guard tries at 0, 800 and 1800 ms', async (t) => {
+  const cases = [
+    // [bridge appears after ms, guarded from ms or null]
+    [0, 0],
+    [799, 800],
+    [1000, 1800],
+    [1801, null],
+  ];
+  for (const [appears, guardedFrom] of cases) {
+    const sp = await guarded(t, `${O}/docs`, '<a id="help" href="/helpcenter">帮助中心</a>',
+      { bridge: 'late', bridgeDelayMs: appears, injectAt: ['commit'] });
+    const state = () => sp.page.evaluate(() => ({
+      marker: window.__SHELL__?.__OV_EXTERNAL_GUARD_PATCHED__ ?? null,
+      wrapped: window.__SHELL__ ? __SHELL__.opener.openUrl !== __OV_TEST_ORIGINAL_BRIDGE__.openUrl : null,
+    }));
+    const label = `bridge after ${appears} ms`;
+    if (guardedFrom) {
+      await sp.clock.runFor(guardedFrom - 1);
+      assert.notEqual((await state()).marker, true, `${label}, at ${guardedFrom - 1} ms`);
+      await sp.clock.runFor(1);
+    } else {
+      await sp.clock.runFor(3000);
+    }
+    const expectGuarded = guardedFrom !== null;
+    assert.deepEqual(await state(), { marker: expectGuarded ? true : null, wrapped: expectGuarded }, label);
+    await press(sp, '#help');
+    await settle(sp);
+    assert.deepEqual((await sp.calls()).map((c) => [c.via, c.args.url]), [['openUrl', HELP_NEW]], label);
+  }
+});
+
+test('sending out: opener, then core.invoke, then the page\'s own window.open', async (t) => {
+  const cases = [
+    // [harness options, expected calls]
+    [{ bridge: 'full' }, [['openUrl', { url: HELP_NEW }]]],
+    [{ bridge: 'full', openUrl: 'reject' }, [['openUrl', { url: HELP_NEW }]]],
+    [{ bridge: 'no-opener' }, [['invoke', { url: HELP_NEW }]]],
+    [{ bridge: 'no-opener', invoke: 'reject' }, [['invoke', { url: HELP_NEW }]]],
+    [{ bridge: 'full', openUrl: 'throw' },
+      [['window.open', { url: HELP_NEW, urlType: 'string', target: '_blank', features: 'noopener,noreferrer', argc: 3 }]]],
+    [{ bridge: 'none' },
+      [['window.open', { url: HELP_NEW, urlType: 'string', target: '_blank', features: 'noopener,noreferrer', argc: 3 }]]],
+  ];
+  for (const [options, expected] of cases) {
+    const sp = await guarded(t, `${O}/docs`, '<a id="help" target="_blank" href="/helpcenter">帮助中心</a>',
+      { ...options, stubWindowOpen: true });
+    const errors = [];
+    sp.page.on('pageerror', (e) => errors.push(e.message));
+    await press(sp, '#help');
+    await settle(sp);
+    const label = JSON.stringify(options);
+    assert.deepEqual((await sp.calls()).map((c) => [c.via, c.args]), expected, label);
+    assert.equal(sp.page.url(), `${O}/docs`, label);
+    assert.deepEqual(errors, [], `${label}: nothing escapes`);
+  }
+});
+
+test('a second evaluation in the same document changes nothing', async (t) => {
+  const sp = await guarded(t, `${O}/docs`, '<a id="help" href="/feedback">问题反馈</a>', { injectAt: ['commit'] });
+  const surfaces = () => sp.page.evaluate(() => {
+    window.__seen ??= [];
+    const now = [window.open, history.pushState, history.replaceState, __SHELL__.opener.openUrl];
+    const same = window.__seen.length ? now.map((f, i) => f === window.__seen[i]) : null;
+    window.__seen = now;
+    return same;
+  });
+  await surfaces();
+  await sp.evaluateScripts();
+  await sp.evaluateScripts();
+  assert.deepEqual(await surfaces(), [true, true, true, true]);
+  await sp.clock.runFor(2000);
+  await press(sp, '#help');
+  await settle(sp);
+  assert.deepEqual(await sp.openedUrls(), [`${O}/feedback`]);
+  assert.equal(await sp.page.evaluate(() => window.__SHELL_SINGLE_TAB_PATCHED__), true);
+});
+
+test('forms with target "_blank": feedback goes out, the rest is submitted in the window', async (t) => {
+  const form = (attrs, button = 'send') =>
+    `<form id="f" method="get" ${attrs}><input name="q" value="v"><button id="s" name="b" value="1">${button}</button></form>`;
+  const cases = [
+    // [form attributes, submit button text, expected: sent address | in-window request]
+    // The in-window path is the form's programmatic submit, which sends the
+    // fields but not the pressed button's own name and value ("b=1").
+    // A "_self" form is left to the browser and sends both.
+    ['target="_BLANK" action="/p/projects"', 'send', { in: `${O}/p/projects?q=v` }],
+    ['target="_blank"', 'send', { in: `${O}/forms/page?q=v` }],
+    ['target="_Blank" action="/support/feedback?ticket=1"', 'send', { out: `${O}/support/feedback?ticket=1` }],
+    ['target="_blank"', '问题反馈', { out: `${O}/forms/page` }],
+    ['target="_blank" action="/workbench/feedback"', '问题反馈', { in: `${O}/workbench/feedback?q=v` }],
+    ['target="_self" action="/feedback"', 'send', { plain: `${O}/feedback?q=v&b=1` }],
+  ];
+  const sp = await guarded(t, `${O}/forms/page`, '');
+  for (const [attrs, button, expected] of cases) {
+    const since = await reload(sp, `${O}/forms/page`, form(attrs, button));
+    // The in-window submissions land on a "204 No Content" answer, so the page stays and can be inspected.
+    sp.setFixture(`${O}/p/projects`, { status: 204, body: '' });
+    sp.setFixture(`${O}/forms/page?q=v`, { status: 204, body: '' });
+    sp.setFixture(`${O}/workbench/feedback`, { status: 204, body: '' });
+    sp.setFixture(`${O}/feedback`, { status: 204, body: '' });
+    const requestsBefore = sp.documentRequests().length;
+    let popups = 0;
+    const onPage = () => { popups++; };
+    sp.context.on('page', onPage);
+    // Enter in the field submits through the button (implicit submission);
+    // focus() itself raises no press or click.
+    await sp.page.locator('input[name=q]').focus();
+    await sp.page.keyboard.press('Enter');
+    await settle(sp);
+    sp.context.off('page', onPage);
+    const label = attrs + ' / ' + button;
+    const requested = sp.documentRequests().slice(requestsBefore);
+    const targetNow = await sp.page.evaluate(() => document.getElementById('f').getAttribute('target'));
+    if (expected.out) {
+      assert.deepEqual(await sp.openedUrls({ since }), [expected.out], label);
+      assert.deepEqual(requested, [], label);
+      assert.equal(targetNow.toLowerCase(), '_blank', label);
+    } else {
+      assert.deepEqual(await sp.openedUrls({ since }), [], label);
+      assert.deepEqual(requested, [expected.in ?? expected.plain], label);
+      assert.equal(targetNow, '_self', label);
+    }
+    assert.equal(popups, 0, label);
+    assert.equal(sp.page.url(), `${O}/forms/page`, label);
+  }
+});
+
+test('the watcher sends an in-page route change after a help press out, once', async (t) => {
+  const sp = await guarded(t, `${O}/app`, '<button id="help" type="button">帮助中心</button>' +
+    '<script>document.getElementById("help").addEventListener("click", () => setTimeout(() => { location.hash = "#/guide"; }, 100));</script>');
+  await press(sp, '#help');
+  await sp.clock.runFor(249);
+  assert.deepEqual(await sp.openedUrls(), [], 'not before the first tick');
+  await sp.clock.runFor(1);
+  assert.deepEqual(await sp.openedUrls(), [`${O}/app#/guide`]);
+  await sp.clock.runFor(4000);
+  assert.deepEqual(await sp.openedUrls(), [`${O}/app#/guide`]);
+  assert.equal(sp.page.url(), `${O}/app#/guide`);
+  const session = await sp.session();
+  assert.equal(session[OPENED_KEY], `${O}/app#/guide`);
+  assert.equal(session[INTENT_KEY], undefined);
+});
