@@ -42,6 +42,23 @@ export function homeBody({ extra = '' } = {}) {
   </div>`;
 }
 
+// Kept buttons with badges of every kind, and detached badge-like elements.
+export const BADGE_BODY = `
+  <div style="padding:20px">
+    <div><button id="kb1" style="position:relative;display:flex;align-items:center;width:300px;height:44px;padding:0 4px">
+      <span id="tag-left" class="tag" style="display:inline-block;width:16px;height:16px"></span><span id="kb1-label">新建3D设计</span>
+      <span id="tag-right" class="tag" style="display:inline-block;width:16px;height:16px;margin-left:auto"></span>
+      <span id="beta1" style="position:absolute;top:0;right:0;width:40px;height:20px">公测</span></button></div>
+    <div><button id="kb2" style="position:relative;display:flex;align-items:center;width:300px;height:44px;padding:0 4px">
+      <span id="tag-abs" class="tag" style="position:absolute;left:4px;top:4px;width:16px;height:16px"></span>
+      <span id="kb2-label" class="lbl-after">上传文件</span><span id="beta-more" style="display:inline-block;width:90px;height:30px">公测 NEW</span></button></div>
+    <div id="badge-flow" class="badge" style="width:60px;height:20px">Hi</div>
+    <div id="combo" style="width:150px;height:60px">上传文件 公测</div>
+    <div id="wide" style="width:200px;height:30px">公测活动说明</div>
+  </div>
+  <div id="badge-abs" class="badge" style="position:absolute;left:600px;top:600px;width:60px;height:20px">Hi</div>`;
+export const BADGE_CSS = '.lbl-after::after { content: "公测"; }';
+
 // Page-side instrumentation, installed at document start before the trim
 // script boots (it boots on DOMContentLoaded): counts observers created,
 // observer deliveries, repeating timers and click events.

@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchChromium, PRODUCT_ORIGIN } from '../harness/browser.mjs';
 import {
-  HOME_URL, page, homeBody, openTrimPage, inlineStyle, isTrimHidden, untouched, rect, documentHtml,
+  HOME_URL, page, homeBody, openTrimPage, BADGE_BODY, BADGE_CSS, inlineStyle, isTrimHidden, untouched, rect, documentHtml,
 } from './launcher-trim-fixtures.mjs';
 
 let browser;
@@ -138,21 +138,6 @@ test('frames: same-origin frames one and two levels deep get the keep attribute 
   } finally { await sp.close(); }
 });
 
-export const BADGE_BODY = `
-  <div style="padding:20px">
-    <div><button id="kb1" style="position:relative;display:flex;align-items:center;width:300px;height:44px;padding:0 4px">
-      <span id="tag-left" class="tag" style="display:inline-block;width:16px;height:16px"></span><span id="kb1-label">新建3D设计</span>
-      <span id="tag-right" class="tag" style="display:inline-block;width:16px;height:16px;margin-left:auto"></span>
-      <span id="beta1" style="position:absolute;top:0;right:0;width:40px;height:20px">公测</span></button></div>
-    <div><button id="kb2" style="position:relative;display:flex;align-items:center;width:300px;height:44px;padding:0 4px">
-      <span id="tag-abs" class="tag" style="position:absolute;left:4px;top:4px;width:16px;height:16px"></span>
-      <span id="kb2-label" class="lbl-after">上传文件</span><span id="beta-more" style="display:inline-block;width:90px;height:30px">公测 NEW</span></button></div>
-    <div id="badge-flow" class="badge" style="width:60px;height:20px">Hi</div>
-    <div id="combo" style="width:150px;height:60px">上传文件 公测</div>
-    <div id="wide" style="width:200px;height:30px">公测活动说明</div>
-  </div>
-  <div id="badge-abs" class="badge" style="position:absolute;left:600px;top:600px;width:60px;height:20px">Hi</div>`;
-export const BADGE_CSS = '.lbl-after::after { content: "公测"; }';
 
 test('badges, default variant: in-button and detached badges hidden, the rest left alone', async () => {
   const sp = await openTrimPage(browser, { [HOME_URL]: page(BADGE_BODY, { css: BADGE_CSS }) });
