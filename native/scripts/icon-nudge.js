@@ -29,8 +29,11 @@
   const TIGHT_TEXT_ATTR = 'data-ov-tight-text';
   const MARK = '1';
   const MAIN_TEXT_SPAN_SELECTOR = 'span[' + MAIN_TEXT_ATTR + '="' + MARK + '"]';
+  const ELEMENT_NODE = 1;
+  const TEXT_NODE = 3;
   const SHOW_ELEMENT = 0x1;
   const SHOW_TEXT = 0x4;
+  const DOCUMENT_POSITION_FOLLOWING = 0x4;
 
   const ICON_DECLARATIONS = [
     ['position', 'relative'],
@@ -188,10 +191,10 @@
     return !!box && box.width > 0 && box.height > 0;
   }
 
-  function textNodesOf(root) {
+  // The text nodes inside an element, in document order.
+  function textNodesOf(el) {
     const nodes = [];
-    const doc = root.nodeType === 9 ? root : root.ownerDocument;
-    const walker = doc.createTreeWalker(root, SHOW_TEXT);
+    const walker = el.ownerDocument.createTreeWalker(el, SHOW_TEXT);
     for (let node = walker.nextNode(); node; node = walker.nextNode()) nodes.push(node);
     return nodes;
   }
@@ -238,9 +241,28 @@
     return roots;
   }
 
-  function allTextOf(root) {
-    if (root.nodeType === 9) return root.documentElement ? root.documentElement.textContent || '' : '';
-    return root.textContent || '';
+  // The text nodes of a root (a document or a shadow root) that hold a
+  // keyword, in document order. A subtree is entered only when its text
+  // content holds a keyword, so most of the page is passed over with one
+  // native read per subtree instead of a visit per node. The text content of
+  // every element entered is kept in `elementTexts`.
+  function keywordTextsOf(root, elementTexts) {
+    const found = [];
+    const visit = (parent) => {
+      for (let child = parent.firstChild; child; child = child.nextSibling) {
+        if (child.nodeType === TEXT_NODE) {
+          if (rawHasKw(child.data)) found.push(child);
+        } else if (child.nodeType === ELEMENT_NODE) {
+          const text = child.textContent || '';
+          if (rawHasKw(text)) {
+            elementTexts.set(child, text);
+            visit(child);
+          }
+        }
+      }
+    };
+    visit(root);
+    return found;
   }
 
   // A target only acts through the keyword texts it holds, so the elements
@@ -249,19 +271,20 @@
   // over the length limit ends the walk. The list comes out in document order,
   // as a scan of every element of the root would give it.
   function collectTargets(root) {
-    if (!rawHasKw(allTextOf(root))) return [];
-    const keywordTexts = textNodesOf(root).filter((node) => rawHasKw(node.data));
+    const elementTexts = new Map();
+    const keywordTexts = keywordTextsOf(root, elementTexts);
     if (!keywordTexts.length) return [];
     const seen = new Set();
     const candidates = [];
     for (const node of keywordTexts) {
       for (let el = node.parentElement; el && !seen.has(el); el = el.parentElement) {
         seen.add(el);
-        if (normLengthExceeds(el.textContent || '', TARGET_TEXT_LIMIT)) break;
+        const text = elementTexts.has(el) ? elementTexts.get(el) : el.textContent || '';
+        if (normLengthExceeds(text, TARGET_TEXT_LIMIT)) break;
         candidates.push(el);
       }
     }
-    candidates.sort((a, b) => (a.compareDocumentPosition(b) & 4 ? -1 : 1));
+    candidates.sort((a, b) => (a.compareDocumentPosition(b) & DOCUMENT_POSITION_FOLLOWING ? -1 : 1));
     return candidates.filter(isClickableLike);
   }
 
