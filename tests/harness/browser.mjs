@@ -82,6 +82,9 @@
 //   mark()                        number of calls so far, for calls({ since })
 //   openedUrls(filter?)           urls of the "plugin:opener|open_url" calls
 //   setFixture(url, value)        add or replace a fixture of this context
+//   reconfigure(options)          new values for scripts, variant, injectAt,
+//                                 bridge... options; documents loaded after
+//                                 the call get them (one context, many setups)
 //   documentRequests()            addresses of the documents requested
 //   evaluateScripts()             one more injector evaluation from outside
 //   session()                     the page's sessionStorage as an object
@@ -241,11 +244,17 @@ function lookupFixture(map, requestUrl) {
 // ---- ShellPage -------------------------------------------------------------
 
 export async function newShellPage(browser, options = {}) {
-  const {
-    fixtures = {}, scripts = [], variant = '3Dshape', injectAt = ['commit', 'load'],
-    bridge = 'full', bridgeDelayMs = 0, frozenCore = true, invoke = 'resolve', invokeValue = null,
-    openUrl = 'resolve', stubWindowOpen = false, clock = false, viewport = { width: 1000, height: 700 },
-  } = options;
+  const { fixtures = {}, clock = false, viewport = { width: 1000, height: 700 } } = options;
+  // What the init scripts of later documents do; reconfigure() changes it.
+  const settings = {
+    scripts: [], variant: '3Dshape', injectAt: ['commit', 'load'],
+    bridge: 'full', bridgeDelayMs: 0, frozenCore: true, invoke: 'resolve', invokeValue: null,
+    openUrl: 'resolve', stubWindowOpen: false,
+  };
+  const applySettings = (changes) => {
+    for (const key of Object.keys(settings)) if (changes[key] !== undefined) settings[key] = changes[key];
+  };
+  applySettings(options);
 
   const context = await browser.newContext({ viewport, serviceWorkers: 'block' });
   const log = [];
@@ -285,7 +294,7 @@ export async function newShellPage(browser, options = {}) {
     await context.clock.pauseAt(clockStart);
   }
 
-  const texts = scripts.map((name) => scriptText(name, { variant }));
+  const texts = [];
   // Playwright replays every clock operation in a new document through an init
   // script of its own, added when the operation is made. Our init scripts are
   // moved behind those after each operation, so that scripts evaluated at
@@ -295,9 +304,9 @@ export async function newShellPage(browser, options = {}) {
   // them; in a document that sees both, the first copy does the work.
   const addOwnInitScripts = async () => {
     const old = ownInitScripts;
-    ownInitScripts = [
-      await context.addInitScript(pageSideShell, { bridge, bridgeDelayMs, frozenCore, invoke, invokeValue, openUrl, stubWindowOpen }),
-    ];
+    texts.splice(0, texts.length, ...settings.scripts.map((name) => scriptText(name, { variant: settings.variant })));
+    const { scripts, variant, injectAt, ...bridgeSettings } = settings;
+    ownInitScripts = [await context.addInitScript(pageSideShell, bridgeSettings)];
     if (texts.length) ownInitScripts.push(await context.addInitScript(pageSideInjector, { texts, injectAt }));
     for (const disposable of old) await disposable.dispose();
   };
@@ -336,6 +345,11 @@ export async function newShellPage(browser, options = {}) {
     },
     async openedUrls(filter = {}) {
       return (await this.calls({ ...filter, cmd: 'plugin:opener|open_url' })).map((e) => e.args && e.args.url);
+    },
+    /** Change any of the init-script options (bridge, variant, scripts, ...) for the documents loaded after this call. */
+    async reconfigure(changes) {
+      applySettings(changes);
+      await addOwnInitScripts();
     },
     async mark() { return (await this.calls()).length; },
     setFixture(url, value) {

@@ -28,8 +28,10 @@ async function guarded(t, url, body, options = {}) {
 }
 
 // The next case of a table in the same context: a fresh document at `url`
-// with an empty session storage. Returns a mark for calls({ since }).
-async function reload(sp, url, body) {
+// with an empty session storage, after new harness settings if given.
+// Returns a mark for calls({ since }).
+async function reload(sp, url, body, settings) {
+  if (settings) await sp.reconfigure(settings);
   sp.setFixture(url, html(body));
   await sp.page.evaluate(() => sessionStorage.clear()).catch(() => {});
   await sp.goto(url);
@@ -72,13 +74,14 @@ test('help-centre addresses are rewritten to the variant help centre, nothing el
     [`${O}/helpcenter/?a=b`, 'KESTRUNE', HELP_NEW_LEGACY],
     [`${O}/helpcenter/guide`, 'kestrune', `${O}/helpcenter/guide`],
   ];
+  const sp = await guarded(t, `${O}/docs`, '');
   for (const variant of new Set(cases.map((c) => c[1]))) {
     const rows = cases.filter((c) => c[1] === variant);
     const links = rows.map(([href], i) => `<p><a id="l${i}" target="_blank" href="${href}">link ${i}</a></p>`).join('');
-    const sp = await guarded(t, `${O}/docs`, links, { variant });
+    const since = await reload(sp, `${O}/docs`, links, { variant });
     for (let i = 0; i < rows.length; i++) await press(sp, `#l${i}`);
     await settle(sp);
-    assert.deepEqual(await sp.openedUrls(), rows.map((r) => r[2]), `variant ${variant}`);
+    assert.deepEqual(await sp.openedUrls({ since }), rows.map((r) => r[2]), `variant ${variant}`);
     assert.equal(sp.page.url(), `${O}/docs`);
   }
 });
@@ -100,8 +103,9 @@ test('address keywords and trigger texts decide between system browser and windo
     ['/p/homepage/helpcenter', 'go', 'in', 'out'],
     ['/team/WorkSpaces/feedback', 'go', 'in', 'out'],
   ];
+  const sp = await guarded(t, `${O}/start`, '');
   for (const variant of ['3Dshape', 'kestrune']) {
-    const sp = await guarded(t, `${O}/start`, '<p>start</p>', { variant });
+    await reload(sp, `${O}/start`, '<p>start</p>', { variant });
     for (const [href, text, expectDefault, expectLegacy] of cases) {
       const expected = variant === 'kestrune' ? expectLegacy : expectDefault;
       await sp.page.evaluate(([h, txt]) => {
@@ -299,8 +303,9 @@ test('window.open: relative, ordinary, empty, missing and URL-object arguments',
 });
 
 test('for 2500 ms after a press on "返回工作台" nothing opens; one millisecond later all acts again', async (t) => {
+  const sp = await guarded(t, `${O}/docs`, '');
   for (const frozenCore of [false, true]) {
-    const sp = await guarded(t, `${O}/docs`, '<button id="back"><i>返回</i>工作台</button>', { frozenCore });
+    await reload(sp, `${O}/docs`, '<button id="back"><i>返回</i>工作台</button>', { frozenCore });
     const probe = () => sp.page.evaluate(async () => {
       const w = window.open('/feedback');
       return {
@@ -324,8 +329,8 @@ test('for 2500 ms after a press on "返回工作台" nothing opens; one millisec
       : ['plugin:app|name '], label);
     await sp.clock.runFor(1);
     const mark = await sp.mark();
-    const after = await probe();
-    assert.deepEqual(after, { open: 'null', openUrl: undefined, invokeOpen: null, invokeOther: null }, label);
+    const afterwards = await probe();
+    assert.deepEqual(afterwards, { open: 'null', openUrl: undefined, invokeOpen: null, invokeOther: null }, label);
     assert.deepEqual(await sp.openedUrls({ since: mark }),
       [`${O}/feedback`, 'https://probe.example/1', 'https://probe.example/2'], label);
     assert.equal(sp.page.url(), `${O}/docs`, label);
@@ -416,32 +421,33 @@ test('persisted intents that are broken, stale or already served send nothing', 
 
 test('the bridge guard tries at 0, 800 and 1800 ms', async (t) => {
   const cases = [
-    // [bridge appears after ms, guarded from ms or null]
-    [0, 0],
+    // [bridge appears after ms (null: before the page's scripts), guarded from ms or null]
+    [null, 0],
     [799, 800],
     [1000, 1800],
     [1801, null],
   ];
+  const sp = await guarded(t, `${O}/docs`, '', { injectAt: ['commit'] });
   for (const [appears, guardedFrom] of cases) {
-    const sp = await guarded(t, `${O}/docs`, '<a id="help" href="/helpcenter">帮助中心</a>',
-      { bridge: 'late', bridgeDelayMs: appears, injectAt: ['commit'] });
+    const since = await reload(sp, `${O}/docs`, '<a id="help" href="/helpcenter">帮助中心</a>',
+      appears === null ? { bridge: 'full' } : { bridge: 'late', bridgeDelayMs: appears });
     const state = () => sp.page.evaluate(() => ({
       marker: window.__SHELL__?.__OV_EXTERNAL_GUARD_PATCHED__ ?? null,
       wrapped: window.__SHELL__ ? __SHELL__.opener.openUrl !== __OV_TEST_ORIGINAL_BRIDGE__.openUrl : null,
     }));
     const label = `bridge after ${appears} ms`;
-    if (guardedFrom) {
+    if (guardedFrom > 0) {
       await sp.clock.runFor(guardedFrom - 1);
       assert.notEqual((await state()).marker, true, `${label}, at ${guardedFrom - 1} ms`);
       await sp.clock.runFor(1);
-    } else {
+    } else if (guardedFrom === null) {
       await sp.clock.runFor(3000);
     }
     const expectGuarded = guardedFrom !== null;
     assert.deepEqual(await state(), { marker: expectGuarded ? true : null, wrapped: expectGuarded }, label);
     await press(sp, '#help');
     await settle(sp);
-    assert.deepEqual((await sp.calls()).map((c) => [c.via, c.args.url]), [['openUrl', HELP_NEW]], label);
+    assert.deepEqual((await sp.calls({ since })).map((c) => [c.via, c.args.url]), [['openUrl', HELP_NEW]], label);
   }
 });
 
@@ -457,15 +463,17 @@ test('sending out: opener, then core.invoke, then the page\'s own window.open', 
     [{ bridge: 'none' },
       [['window.open', { url: HELP_NEW, urlType: 'string', target: '_blank', features: 'noopener,noreferrer', argc: 3 }]]],
   ];
+  const sp = await guarded(t, `${O}/docs`, '', { stubWindowOpen: true });
+  const errors = [];
+  sp.page.on('pageerror', (e) => errors.push(e.message));
+  const defaults = { bridge: 'full', openUrl: 'resolve', invoke: 'resolve' };
   for (const [options, expected] of cases) {
-    const sp = await guarded(t, `${O}/docs`, '<a id="help" target="_blank" href="/helpcenter">帮助中心</a>',
-      { ...options, stubWindowOpen: true });
-    const errors = [];
-    sp.page.on('pageerror', (e) => errors.push(e.message));
+    const since = await reload(sp, `${O}/docs`, '<a id="help" target="_blank" href="/helpcenter">帮助中心</a>',
+      { ...defaults, ...options });
     await press(sp, '#help');
     await settle(sp);
     const label = JSON.stringify(options);
-    assert.deepEqual((await sp.calls()).map((c) => [c.via, c.args]), expected, label);
+    assert.deepEqual((await sp.calls({ since })).map((c) => [c.via, c.args]), expected, label);
     assert.equal(sp.page.url(), `${O}/docs`, label);
     assert.deepEqual(errors, [], `${label}: nothing escapes`);
   }
