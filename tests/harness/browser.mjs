@@ -82,6 +82,12 @@
 //   mark()                        number of calls so far, for calls({ since })
 //   openedUrls(filter?)           urls of the "plugin:opener|open_url" calls
 //   setFixture(url, value)        add or replace a fixture of this context
+//   addInitScript(fn, arg)        a test's own document-start script, run
+//                                 after the bridge stand-in and before the
+//                                 page scripts, kept in that place across
+//                                 clock calls (prefer it to
+//                                 context.addInitScript, whose scripts end
+//                                 up before ours after the next clock call)
 //   reconfigure(options)          new values for scripts, variant, injectAt,
 //                                 bridge... options; documents loaded after
 //                                 the call get them (one context, many setups)
@@ -300,6 +306,7 @@ export async function newShellPage(browser, options = {}) {
   // moved behind those after each operation, so that scripts evaluated at
   // document start already see the clock's current time.
   let ownInitScripts = [];
+  const extraInitScripts = [];
   // New copies are added before the old ones go, so no document ever misses
   // them; in a document that sees both, the first copy does the work.
   const addOwnInitScripts = async () => {
@@ -307,6 +314,7 @@ export async function newShellPage(browser, options = {}) {
     texts.splice(0, texts.length, ...settings.scripts.map((name) => scriptText(name, { variant: settings.variant })));
     const { scripts, variant, injectAt, ...bridgeSettings } = settings;
     ownInitScripts = [await context.addInitScript(pageSideShell, bridgeSettings)];
+    for (const extra of extraInitScripts) ownInitScripts.push(await context.addInitScript(extra.script, extra.arg));
     if (texts.length) ownInitScripts.push(await context.addInitScript(pageSideInjector, { texts, injectAt }));
     for (const disposable of old) await disposable.dispose();
   };
@@ -345,6 +353,11 @@ export async function newShellPage(browser, options = {}) {
     },
     async openedUrls(filter = {}) {
       return (await this.calls({ ...filter, cmd: 'plugin:opener|open_url' })).map((e) => e.args && e.args.url);
+    },
+    /** A test's own init script, run after the bridge stand-in and before the page scripts, in every later document. */
+    async addInitScript(script, arg) {
+      extraInitScripts.push({ script, arg });
+      await addOwnInitScripts();
     },
     /** Change any of the init-script options (bridge, variant, scripts, ...) for the documents loaded after this call. */
     async reconfigure(changes) {
