@@ -29,8 +29,7 @@
   const TIGHT_TEXT_ATTR = 'data-ov-tight-text';
   const MARK = '1';
   const MAIN_TEXT_SPAN_SELECTOR = 'span[' + MAIN_TEXT_ATTR + '="' + MARK + '"]';
-  const ELEMENT_NODE = 1;
-  const TEXT_NODE = 3;
+  const DOCUMENT_NODE = 9;
   const SHOW_ELEMENT = 0x1;
   const SHOW_TEXT = 0x4;
   const DOCUMENT_POSITION_FOLLOWING = 0x4;
@@ -241,27 +240,22 @@
     return roots;
   }
 
+  function allTextOf(root) {
+    if (root.nodeType === DOCUMENT_NODE) return root.documentElement ? root.documentElement.textContent || '' : '';
+    return root.textContent || '';
+  }
+
   // The text nodes of a root (a document or a shadow root) that hold a
-  // keyword, in document order. A subtree is entered only when its text
-  // content holds a keyword, so most of the page is passed over with one
-  // native read per subtree instead of a visit per node. The text content of
-  // every element entered is kept in `elementTexts`.
-  function keywordTextsOf(root, elementTexts) {
+  // keyword, in document order. One native read of the root's whole text
+  // settles the common case of a root without any keyword.
+  function keywordTextsOf(root) {
     const found = [];
-    const visit = (parent) => {
-      for (let child = parent.firstChild; child; child = child.nextSibling) {
-        if (child.nodeType === TEXT_NODE) {
-          if (rawHasKw(child.data)) found.push(child);
-        } else if (child.nodeType === ELEMENT_NODE) {
-          const text = child.textContent || '';
-          if (rawHasKw(text)) {
-            elementTexts.set(child, text);
-            visit(child);
-          }
-        }
-      }
-    };
-    visit(root);
+    if (!rawHasKw(allTextOf(root))) return found;
+    const doc = root.nodeType === DOCUMENT_NODE ? root : root.ownerDocument;
+    const walker = doc.createTreeWalker(root, SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      if (rawHasKw(node.data)) found.push(node);
+    }
     return found;
   }
 
@@ -271,16 +265,14 @@
   // over the length limit ends the walk. The list comes out in document order,
   // as a scan of every element of the root would give it.
   function collectTargets(root) {
-    const elementTexts = new Map();
-    const keywordTexts = keywordTextsOf(root, elementTexts);
+    const keywordTexts = keywordTextsOf(root);
     if (!keywordTexts.length) return [];
     const seen = new Set();
     const candidates = [];
     for (const node of keywordTexts) {
       for (let el = node.parentElement; el && !seen.has(el); el = el.parentElement) {
         seen.add(el);
-        const text = elementTexts.has(el) ? elementTexts.get(el) : el.textContent || '';
-        if (normLengthExceeds(text, TARGET_TEXT_LIMIT)) break;
+        if (normLengthExceeds(el.textContent || '', TARGET_TEXT_LIMIT)) break;
         candidates.push(el);
       }
     }

@@ -1,11 +1,10 @@
 // Icon nudge: the shipped script's shortcuts change no result.
 //
-// The shipped script finds the text nodes that hold a keyword by entering
-// only the subtrees whose text content holds one, takes its candidate
-// elements from their ancestors (instead of reading the text content of every
-// element), stops walking up at the first ancestor over the length limit, and
-// does not write a declaration that is already in place with the same value
-// and priority. The reference model in
+// The shipped script skips a root whose whole text holds no keyword, takes
+// its candidate elements from the ancestors of the text nodes that hold a
+// keyword (instead of reading the text content of every element), stops
+// walking up at the first ancestor over the length limit, and does not write
+// a declaration that is already in place with the same value and priority. The reference model in
 // icon-nudge-reference.js does none of that. Both run on the same pages, with
 // the same page changes between passes, and must leave the same markup in
 // every reachable tree after every pass.
