@@ -3,6 +3,7 @@
 
 #include <expected>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,16 @@
 #include "shellkit/url/url.h"
 
 namespace shellkit {
+
+// One display monitor, in the backend's logical pixels.
+struct Monitor {
+  std::string name;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  double scale_factor = 1.0;
+};
 
 // What a backend offers of one window and the web view inside it.
 class WebviewWindow {
@@ -51,6 +62,21 @@ class WebviewWindow {
   virtual void ToggleMaximize() = 0;
   // Delivers a named event to the page's listeners.
   virtual void EmitToPage(std::string_view event, const Json& payload) = 0;
+
+  // Facts a backend may not know; the defaults are those of a new window.
+  virtual bool is_maximizable() const { return true; }
+  virtual bool is_minimizable() const { return true; }
+  virtual bool is_closable() const { return true; }
+  virtual bool is_enabled() const { return true; }
+  virtual bool is_always_on_top() const { return false; }
+  // The monitor showing most of the window; none when unknown.
+  virtual std::optional<Monitor> current_monitor() const {
+    return std::nullopt;
+  }
+  // Opens the web view's developer tools, or closes them when open.
+  virtual std::expected<void, std::string> ToggleDevtools() {
+    return std::unexpected("the developer tools are not supported");
+  }
 };
 
 // Services of the platform that built-in commands use.
@@ -65,6 +91,9 @@ class Platform {
                            Done done) = 0;
   // Well-known folders ("home", "download", "document", ...); empty if unknown.
   virtual std::string UserDirectory(std::string_view name) const = 0;
+  // The connected monitors, the primary one (when the system names one)
+  // first.
+  virtual std::vector<Monitor> Monitors() const { return {}; }
 };
 
 // The running application, as hooks and built-in commands see it.

@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 
+#include "shellkit/gtk/monitors.h"
+
 namespace shellkit::gtk {
 namespace {
 
@@ -120,5 +122,7 @@ std::string GioPlatform::UserDirectory(std::string_view name) const {
   if (name == "temp") return g_get_tmp_dir();
   return {};
 }
+
+std::vector<Monitor> GioPlatform::Monitors() const { return DisplayMonitors(); }
 
 }  // namespace shellkit::gtk

@@ -8,6 +8,7 @@
 #include "shellkit/core/ipc.h"
 #include "shellkit/core/js_sources.h"
 #include "shellkit/gtk/local_scheme.h"
+#include "shellkit/gtk/monitors.h"
 #include "shellkit/url/url.h"
 
 namespace shellkit::gtk {
@@ -104,7 +105,10 @@ Json DropPayload(GtkDropTarget* target, double x, double y) {
 
 GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* context,
                                    WindowSetup setup, WindowHost& host)
-    : label_(setup.config->label), host_(host) {
+    : label_(setup.config->label),
+      host_(host),
+      maximizable_(setup.config->maximizable),
+      minimizable_(setup.config->minimizable) {
   const std::string& data_dir = setup.data_directory;
   std::string cache_dir = (std::filesystem::path(data_dir) / "cache").string();
   session_ = GObjectPtr<WebKitNetworkSession>::Adopt(
@@ -416,6 +420,48 @@ void GtkWebviewWindow::EmitToPage(std::string_view event, const Json& payload) {
       Json(std::string(event)).dump() + ", " +
       Json(payload.dump(-1, ' ', false, Json::error_handler_t::replace)).dump() + ");";
   EvaluateScript(script);
+}
+
+}  // namespace shellkit::gtk
+
+namespace shellkit::gtk {
+
+bool GtkWebviewWindow::is_closable() const {
+  return window_ != nullptr && gtk_window_get_deletable(window_);
+}
+
+bool GtkWebviewWindow::is_enabled() const {
+  return window_ != nullptr && gtk_widget_get_sensitive(AsWidget(window_));
+}
+
+std::optional<Monitor> GtkWebviewWindow::current_monitor() const {
+  if (window_ == nullptr) return std::nullopt;
+  GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window_));
+  if (surface == nullptr) return std::nullopt;
+  GdkMonitor* monitor = gdk_display_get_monitor_at_surface(
+      gtk_widget_get_display(AsWidget(window_)), surface);
+  if (monitor == nullptr) return std::nullopt;
+  return ToMonitor(monitor);
+}
+
+// Release builds keep the inspector closed to the remote pages that may call
+// this command.
+std::expected<void, std::string> GtkWebviewWindow::ToggleDevtools() {
+#ifdef NDEBUG
+  return std::unexpected("the developer tools are only available in debug builds");
+#else
+  if (view_ == nullptr) return std::unexpected("the window is closed");
+  webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(view_),
+                                              TRUE);
+  WebKitWebInspector* inspector = webkit_web_view_get_inspector(view_);
+  // The inspector has a web view of its own only while it is open.
+  if (webkit_web_inspector_get_web_view(inspector) != nullptr) {
+    webkit_web_inspector_close(inspector);
+  } else {
+    webkit_web_inspector_show(inspector);
+  }
+  return {};
+#endif
 }
 
 }  // namespace shellkit::gtk

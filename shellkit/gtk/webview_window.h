@@ -65,6 +65,12 @@ class GtkWebviewWindow final : public WebviewWindow {
   std::string theme() const override;
   void ToggleMaximize() override;
   void EmitToPage(std::string_view event, const Json& payload) override;
+  bool is_maximizable() const override { return maximizable_; }
+  bool is_minimizable() const override { return minimizable_; }
+  bool is_closable() const override;
+  bool is_enabled() const override;
+  std::optional<Monitor> current_monitor() const override;
+  std::expected<void, std::string> ToggleDevtools() override;
 
  private:
   static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event,
@@ -93,6 +99,9 @@ class GtkWebviewWindow final : public WebviewWindow {
   // Secret shared with the bridge of the current document only.
   std::string document_key_;
   gulong message_handler_id_ = 0;
+  // GTK 4 has no per-button switches; these report the configuration.
+  bool maximizable_ = true;
+  bool minimizable_ = true;
 };
 
 }  // namespace shellkit::gtk

@@ -13,6 +13,7 @@
 #include "native/src/lib/page_load_injector.h"
 #include "native/src/lib/startup_values.h"
 #include "shellkit/core/app.h"
+#include "shellkit/core/plugins/core_modules.h"
 #include "shellkit/core/plugins/opener.h"
 
 namespace orvane {
@@ -50,6 +51,7 @@ int Start() {
 
   shellkit::AppBuilder builder;
   builder.AddPlugin(shellkit::OpenerPlugin(/*link_handler=*/true))
+      .AddPlugin(shellkit::CoreModulesPlugin())
       .Setup(MakeEnvRouter(values.deployment_url, values.environment, std::cerr))
       .OnPageLoad(PageLoadInjector(SingleTabGuardScript(), LauncherTrimScript(),
                                    IconNudgeScript(), values.variant))
