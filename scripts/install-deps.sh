@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs every Debian package the shell needs to build, run and be tested,
+# skipping what is already there. Works as root, or through sudo.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  cmake g++ make pkg-config
+  libwebkitgtk-6.0-dev libgtk-4-dev libicu-dev libbrotli-dev libglib2.0-dev
+  nlohmann-json3-dev libgtest-dev libgmock-dev
+  # run and test
+  xvfb xauth xdotool imagemagick openssl util-linux dbus fonts-noto-cjk
+  chromium
+)
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  PACKAGES+=(nodejs npm)
+fi
+
+missing=()
+for package in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+if [ "${#missing[@]}" -eq 0 ]; then
+  exit 0
+fi
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  as_root=(sudo)
+fi
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
