@@ -1,0 +1,277 @@
+// Runs the real program the way a user would, with the loopback world around
+// it: inside a private mount namespace whose system CA bundle also trusts the
+// test CA, inside its own Xvfb display, with https_proxy/http_proxy at the
+// test proxy and fresh XDG folders (so the profile and the system-browser
+// associations are the test's own).
+//
+//   const run = await launchShell({ proxy, tls, env, dataHome, display });
+//   run.stdout, run.stderr       text so far
+//   run.exited                   promise of { code, signal }
+//   run.waitForExit(opts)        same, with a time limit
+//   run.waitForStderr(re, opts)  first stderr line matching re
+//   run.windowId()               X window of the main window (waits for it)
+//   run.closeWindow()            asks the main window to close (WM_DELETE_WINDOW)
+//                                and waits a while for the program to end
+//   run.xdotool(...args)         xdotool in the program's display
+//   run.screenshot(name)         tests/artifacts/<name>.png of the whole screen
+//   run.pageText()               the shown page's text, by select-all and copy
+//                                through the X clipboard
+//   run.browserOpened()          addresses handed to the system browser
+//   run.dataHome                 XDG_DATA_HOME of the run
+//   run.stop()                   ends the process group, removes temp folders
+import { spawn, execFile } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, chmodSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { waitFor, withTimeout, delay, DEFAULT_TIMEOUT_MS } from './wait.mjs';
+
+const HERE = path.dirname(fileURLToPath(import.meta.url));
+export const REPO_ROOT = path.resolve(HERE, '..', '..', '..');
+export const PROGRAM = path.resolve(REPO_ROOT, process.env.ORVANE_SHELL_BINARY || 'build/native/orvane-shell');
+export const ARTIFACTS = path.join(REPO_ROOT, 'tests', 'artifacts');
+export const WINDOW_TITLE = '澄岳3DCAD-智能设计';
+const SCREEN = '1280x800x24';
+const SYSTEM_PYTHON = existsSync('/usr/bin/python3') ? '/usr/bin/python3' : 'python3';
+
+const live = new Set();
+process.on('exit', () => {
+  for (const run of live) {
+    try { process.kill(-run.pid, 'SIGKILL'); } catch {}
+  }
+});
+
+function baseEnv() {
+  const env = { ...process.env };
+  for (const name of Object.keys(env)) {
+    if (/^(ORVANE_|XDG_|DISPLAY$|WAYLAND_DISPLAY$|XAUTHORITY$|DBUS_SESSION_BUS_ADDRESS$)/.test(name)
+        || /^(https?|all|no|ftp)_proxy$/i.test(name)) {
+      delete env[name];
+    }
+  }
+  return env;
+}
+
+function writeExecutable(file, text) {
+  writeFileSync(file, text);
+  chmodSync(file, 0o755);
+}
+
+// The system browser stand-in: a desktop entry for the http, https, mailto
+// and tel schemes whose program appends its argument to a file.
+function installBrowserRecorder(dataHome, configHome, binDir, logFile) {
+  const recorder = path.join(binDir, 'browser-recorder');
+  writeExecutable(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${logFile}'\n`);
+  const apps = path.join(dataHome, 'applications');
+  mkdirSync(apps, { recursive: true });
+  const schemes = ['http', 'https', 'mailto', 'tel'].map((s) => 'x-scheme-handler/' + s);
+  writeFileSync(path.join(apps, 'e2e-browser.desktop'), [
+    '[Desktop Entry]', 'Type=Application', 'Name=E2E browser recorder',
+    `Exec=${recorder} %u`, 'NoDisplay=true', `MimeType=${schemes.join(';')};`, '',
+  ].join('\n'));
+  writeFileSync(path.join(configHome, 'mimeapps.list'), [
+    '[Default Applications]', ...schemes.map((s) => `${s}=e2e-browser.desktop`),
+    '', '[Added Associations]', ...schemes.map((s) => `${s}=e2e-browser.desktop;`), '',
+  ].join('\n'));
+}
+
+// Options:
+//   proxy, tls       from startProxy / makeCertificates (needed when display)
+//   env              extra variables for the program (ORVANE_ENV, ...)
+//   dataHome         XDG_DATA_HOME to use (kept after stop); default fresh
+//   display          true (default): own Xvfb; false: no display at all
+//   label            name used for screenshots
+export async function launchShell({ proxy, tls, env = {}, dataHome, display = true, label = 'run' } = {}) {
+  for (let attempt = 1; ; attempt++) {
+    const run = startOnce({ proxy, tls, env, dataHome, display, label });
+    if (!display) return run;
+    const outcome = await Promise.race([
+      run.displayReady().then(() => 'ready'),
+      run.exited.then(() => 'exited'),
+    ]);
+    if (outcome === 'ready') return run;
+    // xvfb-run -a picks its display number without a lock; another Xvfb
+    // started at the same moment can take it. Try again then.
+    if (attempt < 4 && /Xvfb failed to start|Server is already active/i.test(run.stderr)) {
+      await run.stop();
+      await delay(500 * attempt);
+      continue;
+    }
+    return run;
+  }
+}
+
+function startOnce({ proxy, tls, env, dataHome, display, label }) {
+  const tmp = mkdtempSync(path.join(tmpdir(), 'orvane-e2e-run-'));
+  const ownDataHome = !dataHome;
+  const data = dataHome || path.join(tmp, 'data');
+  const configHome = path.join(tmp, 'config');
+  const cacheHome = path.join(tmp, 'cache');
+  const binDir = path.join(tmp, 'bin');
+  const browserLog = path.join(tmp, 'browser-opened.txt');
+  const displayFile = path.join(tmp, 'display');
+  for (const dir of [data, configHome, cacheHome, binDir]) mkdirSync(dir, { recursive: true });
+  installBrowserRecorder(data, configHome, binDir, browserLog);
+
+  const childEnv = {
+    ...baseEnv(),
+    XDG_DATA_HOME: data,
+    XDG_CONFIG_HOME: configHome,
+    XDG_CACHE_HOME: cacheHome,
+    ...env,
+  };
+  let child;
+  if (display) {
+    childEnv.https_proxy = proxy.url;
+    childEnv.http_proxy = proxy.url;
+    const wrapper = path.join(binDir, 'in-display');
+    // Inside xvfb-run: tell the test which display and authority file this
+    // run got, then become the program.
+    writeExecutable(wrapper, [
+      '#!/bin/sh', 'info="$1"; shift',
+      'printf \'%s\\n%s\\n\' "$DISPLAY" "${XAUTHORITY:-}" > "$info.tmp" && mv "$info.tmp" "$info"',
+      'exec "$@"', '',
+    ].join('\n'));
+    const script = 'mount --bind "$1" /etc/ssl/certs/ca-certificates.crt || exit 97; '
+      + `exec xvfb-run -a -s "-screen 0 ${SCREEN} -nolisten tcp" "$2" "$3" "$4"`;
+    child = spawn('unshare', ['-m', 'sh', '-c', script, 'sh', tls.bundle, wrapper, displayFile, PROGRAM], {
+      env: childEnv, detached: true, stdio: ['ignore', 'pipe', 'pipe'],
+    });
+  } else {
+    child = spawn(PROGRAM, [], { env: childEnv, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
+  }
+
+  const run = {
+    pid: child.pid,
+    label,
+    dataHome: data,
+    stdout: '',
+    stderr: '',
+    exitStatus: undefined,
+  };
+  live.add(run);
+  child.stdout.setEncoding('utf8').on('data', (text) => { run.stdout += text; });
+  child.stderr.setEncoding('utf8').on('data', (text) => { run.stderr += text; });
+  run.exited = new Promise((resolve) => {
+    child.on('exit', (code, signal) => {
+      run.exitStatus = { code, signal };
+      resolve(run.exitStatus);
+    });
+  });
+  // Output streams may still hold data after 'exit'; 'close' is after both.
+  const closed = new Promise((resolve) => child.on('close', resolve));
+
+  let displayEnv;
+  run.displayReady = async (opts = {}) => {
+    if (displayEnv) return displayEnv;
+    const text = await waitFor(() => existsSync(displayFile) && readFileSync(displayFile, 'utf8'), {
+      what: 'the Xvfb display of the program', interval: 50, ...opts,
+      detail: () => 'stderr so far:\n' + run.stderr,
+    });
+    const [DISPLAY, XAUTHORITY] = text.split('\n');
+    displayEnv = { DISPLAY, XAUTHORITY };
+    return displayEnv;
+  };
+
+  run.waitForExit = async ({ timeout = DEFAULT_TIMEOUT_MS } = {}) => {
+    const status = await withTimeout(run.exited, timeout, `the program (${label}) to exit`);
+    await withTimeout(closed, 10_000, 'the program output to end');
+    return status;
+  };
+
+  run.waitForStderr = (pattern, opts = {}) => waitFor(
+    () => run.stderr.split('\n').find((line) => pattern.test(line)),
+    { what: `a stderr line matching ${pattern}`, detail: () => 'stderr:\n' + run.stderr, ...opts },
+  );
+
+  run.x11 = async (command, args, { timeout = 30_000 } = {}) => {
+    const denv = await run.displayReady();
+    return new Promise((resolve, reject) => {
+      execFile(command, args, { env: { ...baseEnv(), ...denv }, timeout, encoding: 'utf8' },
+        (error, stdout, stderr) => {
+          if (error) {
+            error.message += `\n${command} ${args.join(' ')}: ${stderr}`;
+            reject(error);
+          } else resolve(stdout);
+        });
+    });
+  };
+  run.xdotool = (...args) => run.x11('xdotool', args);
+
+  let windowId;
+  run.windowId = async (opts = {}) => {
+    if (windowId) return windowId;
+    windowId = await waitFor(async () => {
+      const out = await run.x11('xdotool', ['search', '--onlyvisible', '--name', '^' + WINDOW_TITLE + '$']);
+      return out.trim().split('\n').filter(Boolean)[0];
+    }, { what: 'the main window to appear', interval: 250, detail: () => 'stderr:\n' + run.stderr, ...opts });
+    return windowId;
+  };
+
+  // Without a window manager nothing else sends the close request. Under
+  // load GTK has been seen to let the first request of a run pass without
+  // effect, so a request that has not ended the program within `patience`
+  // is repeated, like a user clicking the close button again.
+  run.closeAttempts = 0;
+  run.closeWindow = async ({ attempts = 3, patience = 15_000 } = {}) => {
+    const id = await run.windowId();
+    for (let i = 0; i < attempts && run.exitStatus === undefined; i++) {
+      run.closeAttempts++;
+      await run.x11(SYSTEM_PYTHON, [path.join(HERE, 'x11-close.py'), id]).catch((error) => {
+        if (run.exitStatus === undefined) throw error;
+      });
+      await Promise.race([run.exited, delay(patience)]);
+    }
+  };
+
+  run.screenshot = async (name) => {
+    mkdirSync(ARTIFACTS, { recursive: true });
+    const file = path.join(ARTIFACTS, `${name}.png`);
+    await run.x11('import', ['-window', 'root', file]);
+    return file;
+  };
+
+  // Copies the shown page's text: a click on an empty spot of the page
+  // (bottom right of the 800 x 600 window), select all, copy, then read the
+  // X clipboard. Empty text when nothing could be copied yet.
+  run.pageText = async ({ at = [790, 590] } = {}) => {
+    const id = await run.windowId();
+    await run.xdotool('mousemove', '--window', id, String(at[0]), String(at[1]), 'click', '1');
+    await run.xdotool('key', '--window', id, '--clearmodifiers', 'ctrl+a', 'ctrl+c');
+    try {
+      return await run.x11('xclip', ['-o', '-selection', 'clipboard'], { timeout: 10_000 });
+    } catch {
+      return '';
+    }
+  };
+
+  run.waitForPageText = (predicate, opts = {}) => {
+    let last = '';
+    return waitFor(async () => {
+      last = await run.pageText();
+      return predicate(last) ? last : undefined;
+    }, { what: 'the shown page text', interval: 500, detail: () => 'last text:\n' + last, ...opts });
+  };
+
+  run.browserOpened = () => (existsSync(browserLog)
+    ? readFileSync(browserLog, 'utf8').split('\n').filter(Boolean) : []);
+
+  run.stop = async () => {
+    if (run.exitStatus === undefined) {
+      try { process.kill(-child.pid, 'SIGTERM'); } catch {}
+      try {
+        await withTimeout(run.exited, 10_000, 'the program to end after SIGTERM');
+      } catch {
+        try { process.kill(-child.pid, 'SIGKILL'); } catch {}
+        await run.exited;
+      }
+    }
+    // Children that outlived the leader (Xvfb, web processes) go too.
+    try { process.kill(-child.pid, 'SIGKILL'); } catch {}
+    live.delete(run);
+    rmSync(tmp, { recursive: true, force: true });
+    if (ownDataHome) rmSync(data, { recursive: true, force: true });
+  };
+  return run;
+}
