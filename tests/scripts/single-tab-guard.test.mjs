@@ -2,7 +2,8 @@
 // real mouse and keyboard input, with the bridge stand-in and a paused clock.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchChromium, openPage, html, PRODUCT_ORIGIN, PRODUCT_DOMAIN } from '../harness/browser.mjs';
+import { readFileSync } from 'node:fs';
+import { launchChromium, openPage, html, scriptText, PRODUCT_ORIGIN, PRODUCT_DOMAIN, REPO_ROOT } from '../harness/browser.mjs';
 
 const O = PRODUCT_ORIGIN;
 const HELP_NEW = `${O}/helpcenter/3d-cad`;
@@ -54,6 +55,20 @@ async function pressOnly(sp, selector) {
 
 // Several watcher ticks, so that late reactions would show.
 const settle = (sp, ms = 600) => sp.clock.runFor(ms);
+
+test('the script text: one variant placeholder, origin from the build, a line end first', () => {
+  const source = readFileSync(`${REPO_ROOT}/native/scripts/single-tab-guard.js`, 'utf8');
+  assert.equal(source[0], '\n');
+  assert.equal(source.split('__OV_PRODUCT_VARIANT__').length - 1, 1);
+  assert.match(source, /PRODUCT_VARIANT = "__OV_PRODUCT_VARIANT__";/);
+  assert.ok(!source.includes(PRODUCT_DOMAIN), 'no production host written into the script');
+  assert.ok(!/["']use strict["']/.test(source));
+  for (const variant of ['3Dshape', 'kestrune']) {
+    const text = scriptText('single-tab-guard', { variant });
+    assert.ok(!text.includes('__OV_PRODUCT_'), variant);
+    assert.ok(text.includes(`"${variant}"`), variant);
+  }
+});
 
 test('help-centre addresses are rewritten to the variant help centre, nothing else is', async (t) => {
   const cases = [
@@ -466,6 +481,7 @@ test('sending out: opener, then core.invoke, then the page\'s own window.open', 
   const sp = await guarded(t, `${O}/docs`, '', { stubWindowOpen: true });
   const errors = [];
   sp.page.on('pageerror', (e) => errors.push(e.message));
+  sp.page.on('console', (m) => errors.push(`console.${m.type()}: ${m.text()}`));
   const defaults = { bridge: 'full', openUrl: 'resolve', invoke: 'resolve' };
   for (const [options, expected] of cases) {
     const since = await reload(sp, `${O}/docs`, '<a id="help" target="_blank" href="/helpcenter">帮助中心</a>',
@@ -475,7 +491,7 @@ test('sending out: opener, then core.invoke, then the page\'s own window.open', 
     const label = JSON.stringify(options);
     assert.deepEqual((await sp.calls({ since })).map((c) => [c.via, c.args]), expected, label);
     assert.equal(sp.page.url(), `${O}/docs`, label);
-    assert.deepEqual(errors, [], `${label}: nothing escapes`);
+    assert.deepEqual(errors, [], `${label}: nothing escapes, nothing is logged`);
   }
 });
 
