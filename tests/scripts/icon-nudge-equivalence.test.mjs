@@ -135,7 +135,7 @@ async function runOne(scriptTextToRun, fixtures, seed) {
   try {
     // Injected as the shell injects it: evaluated in the top document at
     // document start (the later evaluation would find the marker).
-    await sp.context.addInitScript({ content: `if (window.top === window) (0, eval)(${JSON.stringify(scriptTextToRun)});` });
+    await sp.addInitScript((text) => { if (window.top === window) (0, eval)(text); }, scriptTextToRun);
     await sp.goto(HOME_URL);
     const snapshots = [await pageSnapshot(sp)];
     for (let round = 1; round <= 3; round++) {
