@@ -1,0 +1,10 @@
+# Built-in commands of the core modules (app, window, webview, path, event and
+# the modules this shell does not offer).
+add_executable(core_modules_test
+  "${CMAKE_CURRENT_LIST_DIR}/core_modules/app_module_test.cc"
+  "${CMAKE_CURRENT_LIST_DIR}/core_modules/event_module_test.cc"
+  "${CMAKE_CURRENT_LIST_DIR}/core_modules/path_module_test.cc"
+  "${CMAKE_CURRENT_LIST_DIR}/core_modules/window_module_test.cc")
+target_link_libraries(core_modules_test PRIVATE
+  orvane_config shellkit_core shellkit_test_fakes GTest::gtest_main)
+gtest_discover_tests(core_modules_test DISCOVERY_TIMEOUT 60)

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "shellkit/core/plugins/core_modules.h"
+#include "shellkit/core/posix_path.h"
+#include "tests/unit/fakes/call.h"
+#include "tests/unit/fakes/fake_app.h"
+
+namespace shellkit {
+namespace {
+
+using testing::Call;
+using testing::FakeApp;
+
+AppConfig ConfigWithIdentifier() {
+  AppConfig config;
+  config.identity.identifier = "com.example.shell";
+  return config;
+}
+
+class PathModuleTest : public ::testing::Test {
+ protected:
+  PathModuleTest() : app_(ConfigWithIdentifier()) {
+    CoreModulesPlugin().register_commands(registry_);
+    app_.fake_platform().directories = {
+        {"download", "/home/u/Downloads"},
+        {"config", "/home/u/.config"},
+        {"data", "/home/u/.local/share"},
+        {"cache", "/home/u/.cache/"},
+    };
+  }
+
+  BuiltinRegistry registry_;
+  FakeApp app_;
+};
+
+struct PathCase {
+  std::string_view command;
+  Json args;
+  Json expected;
+};
+
+// Expected answers are those of Node's path.posix for the same input.
+TEST_F(PathModuleTest, AnswersLikeNodePathPosix) {
+  const PathCase kCases[] = {
+      {"basename", {{"path", "/foo/bar/baz.html"}}, "baz.html"},
+      {"basename", {{"path", "/foo/bar/baz.html/"}, {"ext", ".html"}}, "baz"},
+      {"basename", {{"path", "aaa/bbb"}, {"ext", "bbb"}}, "bbb"},
+      {"basename", {{"path", "a.html"}, {"ext", "html"}}, "a."},
+      {"basename", {{"path", "///"}}, ""},
+      {"dirname", {{"path", "/a/b/"}}, "/a"},
+      {"dirname", {{"path", "a//b"}}, "a/"},
+      {"dirname", {{"path", "//a"}}, "//"},
+      {"dirname", {{"path", "/a"}}, "/"},
+      {"dirname", {{"path", "a/"}}, "."},
+      {"dirname", {{"path", ""}}, "."},
+      {"dirname", {{"path", "../x/"}}, ".."},
+      {"extname", {{"path", "/a/b.tar.gz/"}}, ".gz"},
+      {"extname", {{"path", "a.b.c"}}, ".c"},
+      {"extname", {{"path", "x/.bashrc"}}, ""},
+      {"extname", {{"path", ".."}}, ""},
+      {"extname", {{"path", "..."}}, "."},
+      {"extname", {{"path", "a."}}, "."},
+      {"extname", {{"path", "noext"}}, ""},
+      {"is_absolute", {{"path", "/x"}}, true},
+      {"is_absolute", {{"path", "x/y"}}, false},
+      {"is_absolute", {{"path", ""}}, false},
+      {"normalize",
+       {{"path", "/foo/bar//baz/asdf/quux/.."}},
+       "/foo/bar/baz/asdf"},
+      {"normalize", {{"path", "..//a/../.."}}, "../.."},
+      {"normalize", {{"path", "a/./b/"}}, "a/b/"},
+      {"normalize", {{"path", "./"}}, "./"},
+      {"normalize", {{"path", ""}}, "."},
+      {"normalize", {{"path", "/../x"}}, "/x"},
+      {"normalize", {{"path", "//a"}}, "/a"},
+      {"join", {{"paths", Json::array()}}, "."},
+      {"join", {{"paths", {"", ""}}}, "."},
+      {"join", {{"paths", {"/a", "b", "../c/"}}}, "/a/c/"},
+      {"join", {{"paths", {"a", "/b"}}}, "a/b"},
+      {"join", {{"paths", {"..", "x"}}}, "../x"},
+      {"resolve", {{"paths", {"/a", "b", "../c/"}}}, "/a/c"},
+      {"resolve", {{"paths", {"a", "/b", "c"}}}, "/b/c"},
+      {"resolve", {{"paths", {"/a/..", ".."}}}, "/"},
+  };
+  for (const PathCase& c : kCases) {
+    std::string command = "plugin:path|" + std::string(c.command);
+    Responder::Reply reply = Call(registry_, app_, command, c.args);
+    ASSERT_TRUE(reply.has_value())
+        << command << " " << c.args << ": " << reply.error();
+    EXPECT_EQ(*reply, c.expected) << command << " " << c.args;
+  }
+}
+
+TEST(PosixPathTest, ResolveStartsRelativePartsFromTheWorkingFolder) {
+  const std::string kParts[] = {"x/y", "../z"};
+  EXPECT_EQ(posix_path::Resolve(kParts, "/home/u/work"), "/home/u/work/x/z");
+  EXPECT_EQ(posix_path::Resolve(kParts, "rel"), "rel/x/z");
+  EXPECT_EQ(posix_path::Resolve({}, "/srv/"), "/srv");
+}
+
+TEST_F(PathModuleTest, ResolveOfRelativePartsUsesTheProcessWorkingFolder) {
+  Responder::Reply reply = Call(registry_, app_, "plugin:path|resolve",
+                                {{"paths", {"sub", "file.txt"}}});
+  ASSERT_TRUE(reply.has_value()) << reply.error();
+  EXPECT_EQ(*reply,
+            (std::filesystem::current_path() / "sub/file.txt").string());
+}
+
+TEST_F(PathModuleTest, RefusesMissingOrMistypedArguments) {
+  const PathCase kCases[] = {
+      {"basename", Json::object(), "path"},
+      {"dirname", {{"path", 3}}, "path"},
+      {"basename", {{"path", "a"}, {"ext", 1}}, "ext"},
+      {"join", {{"paths", "a/b"}}, "paths"},
+      {"resolve", {{"paths", {"a", nullptr}}}, "paths"},
+  };
+  for (const PathCase& c : kCases) {
+    std::string command = "plugin:path|" + std::string(c.command);
+    Responder::Reply reply = Call(registry_, app_, command, c.args);
+    ASSERT_FALSE(reply.has_value()) << command << " " << c.args;
+    EXPECT_TRUE(reply.error().starts_with("invalid args `" +
+                                          c.expected.get<std::string>() +
+                                          "` for command `" + command + "`"))
+        << reply.error();
+  }
+}
+
+TEST_F(PathModuleTest, ResolveDirectoryMapsFolderNamesThroughThePlatform) {
+  const PathCase kCases[] = {
+      {"", {{"directory", "download"}}, "/home/u/Downloads"},
+      {"",
+       {{"directory", "download"}, {"path", "parts/a.step"}},
+       "/home/u/Downloads/parts/a.step"},
+      {"", {{"directory", "config"}, {"path", ""}}, "/home/u/.config"},
+      {"", {{"directory", "app_config"}}, "/home/u/.config/com.example.shell"},
+      {"",
+       {{"directory", "app_data"}, {"path", "db/x"}},
+       "/home/u/.local/share/com.example.shell/db/x"},
+      {"", {{"directory", "app_cache"}}, "/home/u/.cache/com.example.shell"},
+      {"",
+       {{"directory", "app_log"}},
+       "/home/u/.local/share/com.example.shell/logs"},
+  };
+  for (const PathCase& c : kCases) {
+    Responder::Reply reply =
+        Call(registry_, app_, "plugin:path|resolve_directory", c.args);
+    ASSERT_TRUE(reply.has_value()) << c.args << ": " << reply.error();
+    EXPECT_EQ(*reply, c.expected) << c.args;
+  }
+}
+
+TEST_F(PathModuleTest,
+       ResolveDirectoryRefusesUnknownUnavailableAndNumberedFolders) {
+  const PathCase kCases[] = {
+      {"", {{"directory", "nowhere"}}, "is not known on this system"},
+      // Known name, but the platform has no such folder.
+      {"", {{"directory", "music"}}, "is not known on this system"},
+      {"", {{"directory", "app_local_data"}}, "is not known on this system"},
+      {"", {{"directory", 7}}, "expected a folder name"},
+      {"", Json::object(), "expected a folder name"},
+      {"", {{"directory", "download"}, {"path", 2}}, "expected a text"},
+  };
+  for (const PathCase& c : kCases) {
+    Responder::Reply reply =
+        Call(registry_, app_, "plugin:path|resolve_directory", c.args);
+    ASSERT_FALSE(reply.has_value()) << c.args << " gave " << *reply;
+    EXPECT_NE(reply.error().find(c.expected.get<std::string>()),
+              std::string::npos)
+        << reply.error();
+  }
+}
+
+}  // namespace
+}  // namespace shellkit
