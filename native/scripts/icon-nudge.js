@@ -32,6 +32,7 @@
   const DOCUMENT_NODE = 9;
   const SHOW_ELEMENT = 0x1;
   const SHOW_TEXT = 0x4;
+  const SHOW_CDATA_SECTION = 0x8;
   const DOCUMENT_POSITION_FOLLOWING = 0x4;
 
   const ICON_DECLARATIONS = [
@@ -74,16 +75,32 @@
   // does. The scans below test raw texts and skip the normalising.
   const rawHasKw = hasKw;
 
-  // Length of norm(text), counted only as far as needed to tell whether it
-  // exceeds `limit`.
-  function normLengthExceeds(text, limit) {
-    if (text.length <= limit) return false;
-    const runs = /\S+/g;
-    let length = -1;
-    let run;
-    while ((run = runs.exec(text)) !== null) {
-      length += run[0].length + 1;
-      if (length > limit) return true;
+  // Whether the normalised text content of an element is longer than
+  // `limit`. The element's text nodes (those its text content is made of) are
+  // read in order only until the answer is known, so a large container costs
+  // a few nodes, not a copy of all its text. The normalised length is the
+  // number of non-white-space characters plus one for each white-space run
+  // that has such characters on both sides.
+  function normTextLongerThan(el, limit) {
+    let length = 0;
+    let started = false;
+    let gap = false;
+    const walker = el.ownerDocument.createTreeWalker(el, SHOW_TEXT | SHOW_CDATA_SECTION);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const data = node.data;
+      const runs = /\S+/g;
+      let end = 0;
+      let run;
+      while ((run = runs.exec(data)) !== null) {
+        if (run.index > end) gap = true;
+        if (started && gap) length += 1;
+        length += run[0].length;
+        started = true;
+        gap = false;
+        end = run.index + run[0].length;
+        if (length > limit) return true;
+      }
+      if (end < data.length) gap = true;
     }
     return false;
   }
@@ -272,7 +289,7 @@
     for (const node of keywordTexts) {
       for (let el = node.parentElement; el && !seen.has(el); el = el.parentElement) {
         seen.add(el);
-        if (normLengthExceeds(el.textContent || '', TARGET_TEXT_LIMIT)) break;
+        if (normTextLongerThan(el, TARGET_TEXT_LIMIT)) break;
         candidates.push(el);
       }
     }

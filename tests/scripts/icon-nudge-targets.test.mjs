@@ -33,6 +33,11 @@ test('clickable-like elements with a short keyword text are targets', async () =
     ['pointer cursor inherited', '<div style="cursor: pointer"><p id="t">上传文件</p></div>', true],
     ['80 characters once white space is collapsed', `<button id="t">   上传文件      ${x(75)}   </button>`, true],
     ['81 characters', `<button id="t">上传文件 ${x(76)}</button>`, false],
+    ['80 across nodes, white space at their edges', `<button id="t">  上传文件 <b>  </b><i> ${x(75)}</i>\n</button>`, true],
+    ['81 across nodes, white space at their edges', `<button id="t">  上传文件 <b>  </b><i> ${x(76)}</i>\n</button>`, false],
+    ['80 across nodes, no space between them', `<button id="t">上传文件<b>${x(76)}</b></button>`, true],
+    ['81 across nodes, no space between them', `<button id="t">上传文件<b>${x(77)}</b></button>`, false],
+    ['81 with the only space at the end of a node', `<button id="t">上传文件 <b>${x(76)}</b></button>`, false],
   ];
   const body = cases.map(([, markup], i) => `<div class="row">${markup.replace('id="t"', `id="t${i}"`)}</div>`).join('') + `
     <script>
