@@ -130,10 +130,9 @@
   }
 
   function setImportant(style, property, value) {
-    const current = serialisedValue(property, value);
-    if (current !== null && current !== '' &&
-        style.getPropertyPriority(property) === 'important' &&
-        style.getPropertyValue(property) === current) {
+    const wanted = serialisedValue(property, value);
+    if (wanted && style.getPropertyPriority(property) === 'important' &&
+        style.getPropertyValue(property) === wanted) {
       return;
     }
     style.setProperty(property, value, 'important');

@@ -3,8 +3,9 @@
 // The shipped script skips a root whose whole text holds no keyword, takes
 // its candidate elements from the ancestors of the text nodes that hold a
 // keyword (instead of reading the text content of every element), stops
-// walking up at the first ancestor over the length limit, and does not write
-// a declaration that is already in place with the same value and priority. The reference model in
+// walking up at the first ancestor over the length limit, reads an element's
+// text only as far as the length limit needs, and does not write a
+// declaration that is already in place with the same value and priority. The reference model in
 // icon-nudge-reference.js does none of that. Both run on the same pages, with
 // the same page changes between passes, and must leave the same markup in
 // every reachable tree after every pass.
