@@ -1,0 +1,7 @@
+# The product's permission rule and opener scope, checked through the router.
+add_executable(permissions_test
+  "${CMAKE_CURRENT_LIST_DIR}/permissions/opener_scope_test.cc"
+  "${CMAKE_CURRENT_LIST_DIR}/permissions/permission_sweep_test.cc")
+target_link_libraries(permissions_test PRIVATE
+  orvane_config shellkit_core shellkit_test_fakes GTest::gtest_main)
+gtest_discover_tests(permissions_test DISCOVERY_TIMEOUT 60)

@@ -1,0 +1,119 @@
+// The opener's address scope, through the real opener plugin behind the
+// product's permission table, with a platform that records what it opens.
+#include <gtest/gtest.h>
+
+#include "native/build_settings.h"
+#include "native/permission_table.h"
+#include "shellkit/core/plugins/opener.h"
+#include "shellkit/core/router.h"
+#include "tests/unit/fakes/call.h"
+#include "tests/unit/fakes/fake_app.h"
+
+namespace orvane {
+namespace {
+
+using shellkit::CallerPage;
+using shellkit::Json;
+using shellkit::PageKind;
+using shellkit::Responder;
+using shellkit::testing::FakeApp;
+using shellkit::testing::Route;
+
+constexpr char kOpenUrl[] = "plugin:opener|open_url";
+
+class OpenerScopeTest : public ::testing::Test {
+ protected:
+  OpenerScopeTest()
+      : app_(shellkit::AppConfig{},
+             shellkit::PermissionChecker::Build(Permissions()).value()),
+        router_(app_.permissions(), registry_, nullptr) {
+    shellkit::OpenerPlugin(/*link_handler=*/true).register_commands(registry_);
+    app_.AddWindow("main");
+  }
+
+  // A page of the product's www host in the window "main".
+  CallerPage ProductPage() const {
+    return CallerPage{
+        .window_label = "main",
+        .kind = PageKind::kRemote,
+        .url = "https://www." + std::string(build::kProductDomain) + "/p/home"};
+  }
+
+  std::vector<std::string>& opened() { return app_.fake_platform().opened; }
+
+  shellkit::BuiltinRegistry registry_;
+  FakeApp app_;
+  shellkit::CommandRouter router_;
+};
+
+TEST_F(OpenerScopeTest, OpensWebMailAndPhoneAddresses) {
+  const std::string kAllowed[] = {
+      "http://example.com/",
+      "https://www." + std::string(build::kProductDomain) + "/help?x=1#y",
+      "https://example.org/a b",
+      "mailto:support@example.com?subject=Hi",
+      "tel:+86-10-1234-5678",
+  };
+  for (const std::string& url : kAllowed) {
+    opened().clear();
+    Responder::Reply reply =
+        Route(router_, app_, kOpenUrl, ProductPage(), {{"url", url}});
+    EXPECT_EQ(reply, Responder::Reply(Json())) << url;
+    EXPECT_EQ(opened(), std::vector<std::string>{url});
+  }
+}
+
+TEST_F(OpenerScopeTest, RefusesOtherSchemesAndOpensNothing) {
+  const std::string kRefused[] = {
+      "file:///etc/passwd",
+      "javascript:alert(1)",
+      "data:text/html,<script>alert(1)</script>",
+      "ftp://example.com/file",
+      "steam://run/10",
+      "vscode://file/etc/hosts",
+      "smb://server/share",
+      "ms-settings:privacy",
+      "about:blank",
+      "example.com",
+      " https://example.com/",
+  };
+  for (const std::string& url : kRefused) {
+    Responder::Reply reply =
+        Route(router_, app_, kOpenUrl, ProductPage(), {{"url", url}});
+    EXPECT_EQ(reply, Responder::Reply(
+                         std::unexpected("Not allowed to open url " + url)))
+        << url;
+  }
+  EXPECT_TRUE(opened().empty());
+}
+
+TEST_F(OpenerScopeTest, RefusesEveryNamedProgram) {
+  const std::pair<std::string, std::string> kCalls[] = {
+      {"https://example.com/", "firefox"},
+      {"mailto:a@example.com", "thunderbird"},
+      {"file:///tmp/x", "/bin/sh"},
+  };
+  for (const auto& [url, program] : kCalls) {
+    Responder::Reply reply = Route(router_, app_, kOpenUrl, ProductPage(),
+                                   {{"url", url}, {"with", program}});
+    EXPECT_EQ(reply,
+              Responder::Reply(std::unexpected("Not allowed to open url " +
+                                               url + " with " + program)))
+        << url << " with " << program;
+  }
+  EXPECT_TRUE(opened().empty());
+}
+
+TEST_F(OpenerScopeTest, APageOutsideTheRuleOpensNothing) {
+  CallerPage qa{.window_label = "main",
+                .kind = PageKind::kRemote,
+                .url = "https://" + std::string(build::kQaHost) + "/p/help"};
+  Responder::Reply reply =
+      Route(router_, app_, kOpenUrl, qa, {{"url", "https://example.com/"}});
+  EXPECT_EQ(reply, Responder::Reply(std::unexpected(
+                       shellkit::CommandNotAllowedText(kOpenUrl))));
+  EXPECT_TRUE(opened().empty());
+}
+
+}  // namespace
+}  // namespace orvane
