@@ -675,19 +675,20 @@
     );
   }
 
-  // Elements that may be close-like, as a set: those whose class or
-  // aria-label holds a close hint in any letter case (found by selector), and
-  // those whose text does (found by a pruned walk, since an element's text is
-  // part of its ancestors' text). Every other element fails isCloseLikeNode.
-  function closeLikeElements() {
-    const found = new Set();
-    const selector = BANNER_CLOSE_HINTS.map(function (hint) {
+  // The candidates of the top-strip trim that may be close-like, in document
+  // order: those whose class or aria-label holds a close hint in any letter
+  // case (found by selector), and those whose text does (found by a pruned
+  // walk, since an element's text is part of its ancestors' text). Every other
+  // candidate fails isCloseLikeNode.
+  function closeLikeCandidates() {
+    const hintSelector = BANNER_CLOSE_HINTS.map(function (hint) {
       const quoted = JSON.stringify(hint);
       return "[class*=" + quoted + " i], [aria-label*=" + quoted + " i]";
     }).join(", ");
-    for (const el of document.querySelectorAll(selector)) {
-      found.add(el);
-    }
+    const byAttribute = Array.prototype.slice.call(
+      document.querySelectorAll(":is(" + STRIP_CLOSE_CANDIDATE_SELECTOR + "):is(" + hintSelector + ")")
+    );
+    const byText = [];
     const root = document.documentElement;
     if (root) {
       walkTextSubtrees(
@@ -696,27 +697,25 @@
           return includesAnyHint(textOf(el), BANNER_CLOSE_HINTS);
         },
         function (el) {
-          found.add(el);
+          if (el.matches(STRIP_CLOSE_CANDIDATE_SELECTOR)) {
+            byText.push(el);
+          }
         }
       );
     }
-    return found;
+    return mergeInDocumentOrder(byText, byAttribute);
   }
 
   function trimFixedTopBannerByCloseButton() {
-    const candidates = Array.prototype.slice.call(
-      document.querySelectorAll(STRIP_CLOSE_CANDIDATE_SELECTOR)
-    );
-    // Valid until page code runs (a click may change texts and classes).
-    let mayBeCloseLike = closeLikeElements();
-    let pageCodeRuns = pass ? pass.pageCodeRuns : 0;
-    for (const candidate of candidates) {
-      if (pass && pass.pageCodeRuns !== pageCodeRuns) {
-        mayBeCloseLike = null;
-      }
-      if (mayBeCloseLike && !mayBeCloseLike.has(candidate)) {
-        continue;
-      }
+    // Until the first click only hides are made, and a hide changes no
+    // element's tag, role, class, aria-label or text: the candidates that are
+    // not close-like would all be skipped. The page code of a click may
+    // change anything, so from the first click on the step goes over every
+    // candidate, collected before that click, as they stood at its start.
+    let candidates = closeLikeCandidates();
+    let allCollected = false;
+    for (let i = 0; i < candidates.length; i += 1) {
+      const candidate = candidates[i];
       // The three tests only read; the cheapest runs first.
       if (!isCloseLikeNode(candidate)) {
         continue;
@@ -730,6 +729,13 @@
       const strip = findTopStripFromCloseButton(candidate);
       if (!strip) {
         continue;
+      }
+      if (!allCollected) {
+        candidates = Array.prototype.slice.call(
+          document.querySelectorAll(STRIP_CLOSE_CANDIDATE_SELECTOR)
+        );
+        allCollected = true;
+        i = candidates.indexOf(candidate);
       }
       clickTwice(candidate);
       hideNode(strip);
@@ -904,33 +910,37 @@
   }
 
   // The elements of root's subtree, in document order, that the detached
-  // badge trim has to look at: all of them when a pseudo element may show a
-  // badge text; otherwise those whose text holds a badge text (a pruned walk)
-  // and those whose class or id holds a class hint (by selector). No other
-  // element can have a text, pseudo or class hit.
-  function detachedBadgeCandidates(root, pseudoPossible) {
-    if (pseudoPossible) {
-      return [root].concat(Array.prototype.slice.call(root.querySelectorAll("*")));
-    }
-    const byText = [];
+  // badge trim has to look at when no pseudo element can show a badge text:
+  // those whose text holds a badge text (a pruned walk) and those whose class
+  // or id holds a class hint (by selector). No other element can have a text
+  // or class hit.
+  function badgeTextElements(root) {
+    const found = [];
     walkTextSubtrees(
       root,
       function (el) {
         return elementHasAnyText(el, REMOVE_HOME_BADGE_TEXTS);
       },
       function (el) {
-        byText.push(el);
+        found.push(el);
       }
     );
+    return found;
+  }
+
+  function badgeClassElements(root) {
     const selector = BADGE_CLASS_HINTS.map(function (hint) {
       const quoted = JSON.stringify(hint);
       return "[class*=" + quoted + " i], [id*=" + quoted + " i]";
     }).join(", ");
-    const byClass = selector ? Array.prototype.slice.call(root.querySelectorAll(selector)) : [];
-    if (selector && root.matches(selector)) {
-      byClass.unshift(root);
+    if (!selector) {
+      return [];
     }
-    return mergeInDocumentOrder(byText, byClass);
+    const found = Array.prototype.slice.call(root.querySelectorAll(selector));
+    if (root.matches(selector)) {
+      found.unshift(root);
+    }
+    return found;
   }
 
   function mergeInDocumentOrder(first, second) {
@@ -995,7 +1005,25 @@
       return;
     }
     const pseudoPossible = pseudoBadgeTextPossible(root);
-    for (const el of detachedBadgeCandidates(root, pseudoPossible)) {
+    let candidates = null;
+    let allCandidates = null;
+    if (pseudoPossible) {
+      candidates = [root].concat(Array.prototype.slice.call(root.querySelectorAll("*")));
+    } else {
+      // An element that is a candidate by its class alone is hidden only when
+      // it is floating. Until this step hides something the page is as it
+      // was when the step began (it only reads), so such elements that are
+      // not floating now are left out; from the first hide on, the walk goes
+      // on over every candidate, since a hide may change others' styles.
+      const byText = badgeTextElements(root);
+      const byClass = badgeClassElements(root);
+      candidates = mergeInDocumentOrder(byText, byClass.filter(isFloating));
+      allCandidates = function () {
+        return mergeInDocumentOrder(byText, byClass);
+      };
+    }
+    for (let i = 0; i < candidates.length; i += 1) {
+      const el = candidates[i];
       const rect = el.getBoundingClientRect();
       const small =
         rect.width > 0 &&
@@ -1013,6 +1041,11 @@
         (pseudoPossible && pseudoHasBadgeText(el))
       ) {
         hideNode(el);
+        if (allCandidates) {
+          candidates = allCandidates();
+          allCandidates = null;
+          i = candidates.indexOf(el);
+        }
       }
     }
   }

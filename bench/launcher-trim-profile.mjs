@@ -1,0 +1,119 @@
+// Where a launcher trim pass spends its time (not a test; no pass/fail).
+//
+//   node bench/launcher-trim-profile.mjs [--page launcher-10k] [--passes 10]
+//                                        [--variant 3Dshape] [--script file]
+//
+// Loads a benchmark page with the script (as bench/page-scripts.bench.mjs
+// does), lets it settle, then records a CPU profile (Chromium DevTools
+// protocol) over a number of passes and prints the functions with the most
+// self time, and the time spent in style recalculation and layout (tracing).
+
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { generatePage } from './generate-pages.mjs';
+
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const ORIGIN = 'https://www.orvane.com';
+
+const options = { page: 'launcher-10k', passes: 10, variant: '3Dshape', script: path.join(ROOT, 'native', 'scripts', 'launcher-trim.js') };
+for (let i = 2; i < process.argv.length; i++) {
+  const arg = process.argv[i];
+  const next = () => process.argv[++i];
+  if (arg === '--page') options.page = next();
+  else if (arg === '--passes') options.passes = Number(next());
+  else if (arg === '--variant') options.variant = next();
+  else if (arg === '--script') options.script = path.resolve(next());
+  else throw new Error('unknown argument ' + arg);
+}
+
+function probe() {
+  const intervals = [];
+  Object.defineProperty(window, '__PROFILE_INTERVALS__', { value: intervals });
+  const nativeSetInterval = window.setInterval;
+  window.setInterval = function (fn, ...rest) {
+    if (typeof fn === 'function') intervals.push(fn);
+    return nativeSetInterval.call(this, fn, ...rest);
+  };
+}
+
+function injector(text) {
+  if (window.top !== window) return;
+  const evaluate = () => { try { (0, eval)(text); } catch (e) { /* ignored */ } };
+  evaluate();
+  window.addEventListener('load', evaluate);
+}
+
+const text = readFileSync(options.script, 'utf8').split('__OV_PRODUCT_VARIANT__').join(options.variant);
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox', '--disable-gpu'] });
+try {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const body = generatePage(options.page);
+  await context.route('**/*', (route) => (route.request().url().startsWith(ORIGIN + '/bench/')
+    ? route.fulfill({ status: 200, contentType: 'text/html; charset=utf-8', body })
+    : route.abort()));
+  await context.addInitScript(probe);
+  await context.addInitScript(injector, text);
+  const page = await context.newPage();
+  await page.goto(`${ORIGIN}/bench/${options.page}.html`, { waitUntil: 'load' });
+  await page.waitForTimeout(2500);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
+  await cdp.send('Profiler.start');
+  const times = await page.evaluate((count) => {
+    const pass = window.__PROFILE_INTERVALS__[0];
+    const out = [];
+    for (let i = 0; i < count; i++) {
+      const start = performance.now();
+      pass();
+      out.push(performance.now() - start);
+    }
+    return out;
+  }, options.passes);
+  const { profile } = await cdp.send('Profiler.stop');
+  const self = new Map();
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  const parentOf = new Map();
+  for (const n of profile.nodes) for (const c of n.children || []) parentOf.set(c, n);
+  const dt = profile.timeDeltas;
+  for (let i = 0; i < profile.samples.length; i++) {
+    const node = byId.get(profile.samples[i]);
+    const f = node.callFrame;
+    let key = `${f.functionName || '(anonymous)'}:${f.lineNumber + 1}`;
+    // Platform calls (line 0) are shown with the script routine that made them.
+    const caller = f.lineNumber < 0 && parentOf.get(node.id);
+    if (caller && caller.callFrame.lineNumber >= 0) {
+      key += ' <- ' + caller.callFrame.functionName + ':' + (caller.callFrame.lineNumber + 1);
+      const outer = parentOf.get(caller.id);
+      if (outer && outer.callFrame.lineNumber >= 0) key += ' <- ' + outer.callFrame.functionName;
+    }
+    self.set(key, (self.get(key) || 0) + (dt[i] || 0) / 1000);
+  }
+  const total = [...self.values()].reduce((a, b) => a + b, 0);
+  console.log(`page ${options.page}, ${options.passes} passes: ${times.map((t) => t.toFixed(1)).join(' ')} ms`);
+  console.log(`profile total ${total.toFixed(1)} ms; self time per function (ms per pass):`);
+  for (const [key, ms] of [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, 25)) {
+    console.log(`  ${(ms / options.passes).toFixed(2).padStart(8)}  ${key}`);
+  }
+  // Inclusive time of the routines named on the command line or the steps.
+  const STEPS = ['trimSidebar', 'trimTopBanner', 'trimFixedTopBannerByCloseButton', 'trimHomeActions',
+    'trimDetachedHomeBadges', 'nudgeKeepButtonsGlobally', 'forceNudgeKeepButtonsEverywhere'];
+  const inclusive = new Map();
+  for (let i = 0; i < profile.samples.length; i++) {
+    const seen = new Set();
+    for (let node = byId.get(profile.samples[i]); node; node = parentOf.get(node.id)) {
+      const name = node.callFrame.functionName;
+      if (STEPS.includes(name) && !seen.has(name)) {
+        seen.add(name);
+        inclusive.set(name, (inclusive.get(name) || 0) + (dt[i] || 0) / 1000);
+      }
+    }
+  }
+  console.log('steps, inclusive (ms per pass):');
+  for (const name of STEPS) console.log(`  ${((inclusive.get(name) || 0) / options.passes).toFixed(2).padStart(8)}  ${name}`);
+  await context.close();
+} finally {
+  await browser.close();
+}
