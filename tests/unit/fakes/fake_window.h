@@ -25,6 +25,7 @@ class FakeWebviewWindow final : public WebviewWindow {
   std::string url() const override { return page_url; }
   std::expected<void, std::string> Navigate(const Url& url) override {
     navigations.push_back(url.href());
+    if (!navigate_failure.empty()) return std::unexpected(navigate_failure);
     return {};
   }
   void EvaluateScript(std::string_view script) override {
@@ -61,6 +62,8 @@ class FakeWebviewWindow final : public WebviewWindow {
   }
 
   std::string page_url = "shellkit://localhost/index.html";
+  // Non-empty: Navigate reports this failure.
+  std::string navigate_failure;
   std::string window_title;
   Size inner;
   Size outer;

@@ -4,75 +4,28 @@
 
 #include <sstream>
 
+#include "tests/unit/fakes/fake_app.h"
+
 namespace orvane {
 namespace {
-
-// A window that records navigations instead of loading anything.
-class RecordingWindow final : public shellkit::WebviewWindow {
- public:
-  explicit RecordingWindow(std::string label, std::string failure = {})
-      : label_(std::move(label)), failure_(std::move(failure)) {}
-  const std::string& label() const override { return label_; }
-  std::string url() const override { return "shellkit://localhost/index.html"; }
-  std::expected<void, std::string> Navigate(const shellkit::Url& url) override {
-    navigations.push_back(url.href());
-    if (!failure_.empty()) return std::unexpected(failure_);
-    return {};
-  }
-  void EvaluateScript(std::string_view) override {}
-  std::string title() const override { return {}; }
-  Size inner_size() const override { return {}; }
-  Size outer_size() const override { return {}; }
-  Position inner_position() const override { return {}; }
-  Position outer_position() const override { return {}; }
-  double scale_factor() const override { return 1; }
-  bool is_maximized() const override { return false; }
-  bool is_minimized() const override { return false; }
-  bool is_fullscreen() const override { return false; }
-  bool is_focused() const override { return true; }
-  bool is_visible() const override { return true; }
-  bool is_decorated() const override { return true; }
-  bool is_resizable() const override { return true; }
-  std::string theme() const override { return "light"; }
-  void ToggleMaximize() override {}
-  void EmitToPage(std::string_view, const shellkit::Json&) override {}
-
-  std::vector<std::string> navigations;
-
- private:
-  std::string label_;
-  std::string failure_;
-};
-
-class OneWindowApp final : public shellkit::AppHandle {
- public:
-  explicit OneWindowApp(RecordingWindow& window) : window_(window) {}
-  shellkit::WebviewWindow* FindWebviewWindow(std::string_view label) override {
-    return label == window_.label() ? &window_ : nullptr;
-  }
-  std::vector<shellkit::WebviewWindow*> webview_windows() override { return {&window_}; }
-  shellkit::Platform& platform() override { std::abort(); }
-  const shellkit::AppConfig& config() const override { std::abort(); }
-  const shellkit::PermissionChecker& permissions() const override { std::abort(); }
-
- private:
-  RecordingWindow& window_;
-};
 
 struct Outcome {
   std::vector<std::string> navigations;
   std::string errors;
 };
 
-Outcome Route(const std::string& url, const std::string& env, RecordingWindow window) {
-  OneWindowApp app(window);
+Outcome Route(const std::string& url, const std::string& env, const std::string& label,
+              const std::string& navigate_failure = {}) {
+  shellkit::testing::FakeApp app;
+  shellkit::testing::FakeWebviewWindow& window = app.AddWindow(label);
+  window.navigate_failure = navigate_failure;
   std::ostringstream errors;
   EXPECT_TRUE(MakeEnvRouter(url, env, errors)(app).has_value());
   return {window.navigations, errors.str()};
 }
 
 TEST(EnvRouterTest, NavigatesTheMainWindowToTheParsedUrl) {
-  Outcome outcome = Route("https://WWW.Example.test/p/home", "prod", RecordingWindow("main"));
+  Outcome outcome = Route("https://WWW.Example.test/p/home", "prod", "main");
   EXPECT_EQ(outcome.navigations, std::vector<std::string>{"https://www.example.test/p/home"});
   EXPECT_EQ(outcome.errors, "");
 }
@@ -86,7 +39,7 @@ TEST(EnvRouterTest, ReportsUnusableUrlsAndStaysWhereItIs) {
       {"", "[env-router] invalid URL '' for env=local: "},
   };
   for (const auto& [url, prefix] : cases) {
-    Outcome outcome = Route(url, "local", RecordingWindow("main"));
+    Outcome outcome = Route(url, "local", "main");
     EXPECT_TRUE(outcome.navigations.empty()) << url;
     EXPECT_TRUE(outcome.errors.starts_with(prefix)) << outcome.errors;
     EXPECT_GT(outcome.errors.size(), prefix.size() + 1) << "the reason is missing";
@@ -97,13 +50,13 @@ TEST(EnvRouterTest, ReportsUnusableUrlsAndStaysWhereItIs) {
 
 TEST(EnvRouterTest, ReportsANavigationTheShellRefusedWithTheTextAsChosen) {
   Outcome outcome = Route("https://EXAMPLE.test/p/home", "qa",
-                          RecordingWindow("main", "the window is closed"));
+                          "main", "the window is closed");
   EXPECT_EQ(outcome.errors,
             "[env-router] failed to navigate to https://EXAMPLE.test/p/home: the window is closed\n");
 }
 
 TEST(EnvRouterTest, DoesNothingWithoutAMainWindow) {
-  Outcome outcome = Route("not a url", "local", RecordingWindow("other"));
+  Outcome outcome = Route("not a url", "local", "other");
   EXPECT_TRUE(outcome.navigations.empty());
   EXPECT_EQ(outcome.errors, "");
 }
