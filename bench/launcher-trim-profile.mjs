@@ -2,6 +2,7 @@
 //
 //   node bench/launcher-trim-profile.mjs [--page launcher-10k] [--passes 10]
 //                                        [--variant 3Dshape] [--script file]
+//                                        [--focus routine]   (self time inside one routine only)
 //
 // Loads a benchmark page with the script (as bench/page-scripts.bench.mjs
 // does), lets it settle, then records a CPU profile (Chromium DevTools
@@ -25,6 +26,7 @@ for (let i = 2; i < process.argv.length; i++) {
   else if (arg === '--passes') options.passes = Number(next());
   else if (arg === '--variant') options.variant = next();
   else if (arg === '--script') options.script = path.resolve(next());
+  else if (arg === '--focus') options.focus = next();
   else throw new Error('unknown argument ' + arg);
 }
 
@@ -80,6 +82,11 @@ try {
   const dt = profile.timeDeltas;
   for (let i = 0; i < profile.samples.length; i++) {
     const node = byId.get(profile.samples[i]);
+    if (options.focus) {
+      let inside = false;
+      for (let up = node; up; up = parentOf.get(up.id)) if (up.callFrame.functionName === options.focus) inside = true;
+      if (!inside) continue;
+    }
     const f = node.callFrame;
     let key = `${f.functionName || '(anonymous)'}:${f.lineNumber + 1}`;
     // Platform calls (line 0) are shown with the script routine that made them.

@@ -176,6 +176,7 @@
     "transform: translateX(" + SAFE_ICON_NUDGE_X + "px) !important; }";
 
   const SHOW_ELEMENT = 1;
+  const FOLLOWING = 4;
   const OWN_ATTRIBUTES = ["style", KEEP_BUTTON_ATTR, CENTER_WRAP_ATTR];
 
   // Background memory: the horizontal background position each shifted element
@@ -677,17 +678,20 @@
 
   // The candidates of the top-strip trim that may be close-like, in document
   // order: those whose class or aria-label holds a close hint in any letter
-  // case (found by selector), and those whose text does (found by a pruned
-  // walk, since an element's text is part of its ancestors' text). Every other
-  // candidate fails isCloseLikeNode.
+  // case, and those whose text does (found by a pruned walk, since an
+  // element's text is part of its ancestors' text). Every other candidate
+  // fails isCloseLikeNode. The attributes are tested without norm, which
+  // only changes white space: the hints hold none.
   function closeLikeCandidates() {
-    const hintSelector = BANNER_CLOSE_HINTS.map(function (hint) {
-      const quoted = JSON.stringify(hint);
-      return "[class*=" + quoted + " i], [aria-label*=" + quoted + " i]";
-    }).join(", ");
-    const byAttribute = Array.prototype.slice.call(
-      document.querySelectorAll(":is(" + STRIP_CLOSE_CANDIDATE_SELECTOR + "):is(" + hintSelector + ")")
-    );
+    const byAttribute = [];
+    for (const el of document.querySelectorAll(STRIP_CLOSE_CANDIDATE_SELECTOR)) {
+      if (
+        includesAnyHint(el.getAttribute("class"), BANNER_CLOSE_HINTS) ||
+        includesAnyHint(el.getAttribute("aria-label"), BANNER_CLOSE_HINTS)
+      ) {
+        byAttribute.push(el);
+      }
+    }
     const byText = [];
     const root = document.documentElement;
     if (root) {
@@ -872,21 +876,18 @@
   // element a content that shows a badge text. Only then may the detached
   // badge trim leave out the pseudo-content reads of elements that are no
   // candidates by text or class.
-  function pseudoBadgeTextPossible(root) {
+  function pseudoBadgeTextPossible(shadowRoots) {
     try {
       const sheets = Array.prototype.slice.call(document.styleSheets);
       for (const sheet of document.adoptedStyleSheets || []) {
         sheets.push(sheet);
       }
-      const walker = document.createTreeWalker(root, SHOW_ELEMENT);
-      for (let el = root; el; el = walker.nextNode()) {
-        if (el.shadowRoot) {
-          for (const sheet of el.shadowRoot.styleSheets) {
-            sheets.push(sheet);
-          }
-          for (const sheet of el.shadowRoot.adoptedStyleSheets || []) {
-            sheets.push(sheet);
-          }
+      for (const shadowRoot of shadowRoots) {
+        for (const sheet of shadowRoot.styleSheets) {
+          sheets.push(sheet);
+        }
+        for (const sheet of shadowRoot.adoptedStyleSheets || []) {
+          sheets.push(sheet);
         }
       }
       for (const sheet of sheets) {
@@ -909,11 +910,10 @@
     }
   }
 
-  // The elements of root's subtree, in document order, that the detached
-  // badge trim has to look at when no pseudo element can show a badge text:
-  // those whose text holds a badge text (a pruned walk) and those whose class
-  // or id holds a class hint (by selector). No other element can have a text
-  // or class hit.
+  // The detached badge trim looks, when no pseudo element can show a badge
+  // text, only at the elements whose text holds a badge text (a pruned walk)
+  // and those whose class or id holds a class hint: no other element can have
+  // a text or class hit.
   function badgeTextElements(root) {
     const found = [];
     walkTextSubtrees(
@@ -928,39 +928,60 @@
     return found;
   }
 
-  function badgeClassElements(root) {
-    const selector = BADGE_CLASS_HINTS.map(function (hint) {
-      const quoted = JSON.stringify(hint);
-      return "[class*=" + quoted + " i], [id*=" + quoted + " i]";
-    }).join(", ");
-    if (!selector) {
-      return [];
+  // The elements of root's subtree, root included, in document order, whose
+  // class or id holds a class hint in any letter case (hasBadgeClass without
+  // norm, which only changes white space: the hints hold none); and the open
+  // shadow roots that those elements host.
+  function scanBadgeClassesAndShadowRoots(root) {
+    const scan = { byClass: [], shadowRoots: [] };
+    const visit = function (el) {
+      if (
+        includesAnyHint(el.getAttribute("class"), BADGE_CLASS_HINTS) ||
+        includesAnyHint(el.getAttribute("id"), BADGE_CLASS_HINTS)
+      ) {
+        scan.byClass.push(el);
+      }
+      if (el.shadowRoot) {
+        scan.shadowRoots.push(el.shadowRoot);
+      }
+    };
+    visit(root);
+    const all = root.getElementsByTagName("*");
+    for (let i = 0; i < all.length; i += 1) {
+      visit(all[i]);
     }
-    const found = Array.prototype.slice.call(root.querySelectorAll(selector));
-    if (root.matches(selector)) {
-      found.unshift(root);
-    }
-    return found;
+    return scan;
   }
 
+  // Merges two lists of elements of one document, each in document order and
+  // without repeats, into one such list. Each element of the shorter list
+  // finds its place in the longer one by binary search.
   function mergeInDocumentOrder(first, second) {
+    const short = first.length <= second.length ? first : second;
+    const long = short === first ? second : first;
     const merged = [];
-    let i = 0;
-    let j = 0;
-    while (i < first.length && j < second.length) {
-      if (first[i] === second[j]) {
-        merged.push(first[i]);
-        i += 1;
-        j += 1;
-      } else if (first[i].compareDocumentPosition(second[j]) & 4) {
-        merged.push(first[i]);
-        i += 1;
-      } else {
-        merged.push(second[j]);
-        j += 1;
+    let start = 0;
+    for (const el of short) {
+      let low = start;
+      let high = long.length;
+      while (low < high) {
+        const middle = (low + high) >> 1;
+        if (long[middle] !== el && long[middle].compareDocumentPosition(el) & FOLLOWING) {
+          low = middle + 1;
+        } else {
+          high = middle;
+        }
       }
+      for (let i = start; i < low; i += 1) {
+        merged.push(long[i]);
+      }
+      merged.push(el);
+      start = low < long.length && long[low] === el ? low + 1 : low;
     }
-    return merged.concat(first.slice(i), second.slice(j));
+    for (let i = start; i < long.length; i += 1) {
+      merged.push(long[i]);
+    }
+    return merged;
   }
 
   function trimDetachedHomeBadges() {
@@ -1004,7 +1025,8 @@
     if (!root) {
       return;
     }
-    const pseudoPossible = pseudoBadgeTextPossible(root);
+    const scan = scanBadgeClassesAndShadowRoots(root);
+    const pseudoPossible = pseudoBadgeTextPossible(scan.shadowRoots);
     let candidates = null;
     let allCandidates = null;
     if (pseudoPossible) {
@@ -1016,7 +1038,7 @@
       // not floating now are left out; from the first hide on, the walk goes
       // on over every candidate, since a hide may change others' styles.
       const byText = badgeTextElements(root);
-      const byClass = badgeClassElements(root);
+      const byClass = scan.byClass;
       candidates = mergeInDocumentOrder(byText, byClass.filter(isFloating));
       allCandidates = function () {
         return mergeInDocumentOrder(byText, byClass);
