@@ -3,6 +3,7 @@
 //   node bench/launcher-trim-profile.mjs [--page launcher-10k] [--passes 10]
 //                                        [--variant 3Dshape] [--script file]
 //                                        [--focus routine]   (self time inside one routine only)
+//                                        [--yield]   (a task boundary between passes)
 //
 // Loads a benchmark page with the script (as bench/page-scripts.bench.mjs
 // does), lets it settle, then records a CPU profile (Chromium DevTools
@@ -27,6 +28,7 @@ for (let i = 2; i < process.argv.length; i++) {
   else if (arg === '--variant') options.variant = next();
   else if (arg === '--script') options.script = path.resolve(next());
   else if (arg === '--focus') options.focus = next();
+  else if (arg === '--yield') options.yield = true;
   else throw new Error('unknown argument ' + arg);
 }
 
@@ -64,16 +66,18 @@ try {
   await cdp.send('Profiler.enable');
   await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
   await cdp.send('Profiler.start');
-  const times = await page.evaluate((count) => {
+  // --yield: a task boundary between passes, as in bench/page-scripts.bench.mjs
+  const times = await page.evaluate(async ([count, yieldBetween]) => {
     const pass = window.__PROFILE_INTERVALS__[0];
     const out = [];
     for (let i = 0; i < count; i++) {
       const start = performance.now();
       pass();
       out.push(performance.now() - start);
+      if (yieldBetween) await new Promise((resolve) => setTimeout(resolve, 0));
     }
     return out;
-  }, options.passes);
+  }, [options.passes, !!options.yield]);
   const { profile } = await cdp.send('Profiler.stop');
   const self = new Map();
   const byId = new Map(profile.nodes.map((n) => [n.id, n]));

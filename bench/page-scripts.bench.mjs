@@ -4,8 +4,8 @@
 //                                     [--variant 3Dshape] [--samples 25] [--idle-seconds 6]
 //                                     [--reference]
 //
-// --script     name of a script in native/scripts (repeatable or comma list;
-//              default launcher-trim). Any script that runs its passes from a
+// --script     name of a script in native/scripts, or a path ending in .js
+//              (repeatable or comma list; default launcher-trim). Any script that runs its passes from a
 //              repeating timer can be measured: its repeating callback is the pass.
 // --pages      pages of bench/generate-pages.mjs (default: all six)
 // --reference  also time the straightforward reference pass of the launcher
@@ -49,8 +49,11 @@ function parseArgs(argv) {
   return options;
 }
 
+// A name ending in ".js" is a file path (for instance an earlier version of a
+// script, to compare with the current one on the same machine state).
 function scriptText(name, variant) {
-  return readFileSync(path.join(ROOT, 'native', 'scripts', name + '.js'), 'utf8')
+  const file = name.endsWith('.js') ? path.resolve(name) : path.join(ROOT, 'native', 'scripts', name + '.js');
+  return readFileSync(file, 'utf8')
     .split('__OV_PRODUCT_VARIANT__').join(variant)
     .split('__OV_PRODUCT_ORIGIN__').join(ORIGIN);
 }
@@ -175,7 +178,7 @@ try {
   for (const scriptName of options.scripts) {
     for (const pageName of options.pages) {
       const r = await measureScript(browser, scriptName, pageName, options);
-      console.log(`${r.script.padEnd(17)} ${r.page.padEnd(15)} ${String(r.elements).padStart(8)}   ${fmt(r.passMs).padStart(8)} / ${fmt(r.maxMs).padEnd(8)}    ${fmt(r.passesPerSecond).padStart(8)}   ${fmt(r.idleCpuPercent).padStart(9)}`);
+      console.log(`${path.basename(r.script).padEnd(17)} ${r.page.padEnd(15)} ${String(r.elements).padStart(8)}   ${fmt(r.passMs).padStart(8)} / ${fmt(r.maxMs).padEnd(8)}    ${fmt(r.passesPerSecond).padStart(8)}   ${fmt(r.idleCpuPercent).padStart(9)}`);
     }
   }
   if (options.reference) {

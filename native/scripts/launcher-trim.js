@@ -324,6 +324,9 @@
 
   function viewOf(el) {
     const doc = el.ownerDocument;
+    if (doc === document) {
+      return window;
+    }
     return (doc && doc.defaultView) || window;
   }
 
