@@ -42,6 +42,8 @@
       document.getElementById('search-summary').textContent = q ? `“${q}” 的结果：3 个模型` : '输入关键字开始搜索';
     }
     if (id === 'view-other') document.getElementById('other-title').textContent = location.pathname;
+    const here = document.querySelector(`.ant-menu a[href="${location.pathname}"]`);
+    document.getElementById('crumb-here').textContent = here ? here.textContent.trim().slice(1) : document.querySelector('#view h1').textContent;
     note('render ' + location.pathname);
   }
 
@@ -84,7 +86,7 @@
       go('/feedback');
     });
 
-    // "帮助中心" in the sidebar has no address: the app fetches where its
+    // The "新手上路 · 帮助中心" entry has no address: the app fetches where its
     // guide lives, then opens it in a new window.
     document.getElementById('help-docs').addEventListener('click', () => {
       demo.helpDocsClicks += 1;
