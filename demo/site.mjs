@@ -41,6 +41,7 @@ export function demoRoutes({ head = '' } = {}) {
   routes['/embed/upload'] = file('upload-panel.html', head);
   routes['/app.css'] = file('app.css', head);
   routes['/app.js'] = file('app.js', head);
+  routes['/config.js'] = file('config.js', head);
   for (const icon of ['design', 'review', 'process', 'upload', 'tasks', 'logo']) {
     routes[`/icons/${icon}.svg`] = file(`icons/${icon}.svg`, head);
   }

@@ -143,7 +143,7 @@
       void main() { vn = mat3(m) * n; gl_Position = vec4((m * vec4(p, 1.0)).xyz * vec3(0.55, 0.95, 0.3) + vec3(0.0, -0.15, 0.0), 1.0); }`;
     const fs = `precision mediump float; varying vec3 vn;
       void main() { float l = max(dot(normalize(vn), normalize(vec3(0.4, 0.8, 0.6))), 0.0);
-        gl_FragColor = vec4(vec3(0.32, 0.48, 0.95) * (0.35 + 0.75 * l), 1.0); }`;
+        gl_FragColor = vec4(vec3(0.36, 0.55, 1.0) * (0.5 + 0.7 * l), 1.0); }`;
     const shader = (type, text) => {
       const s = gl.createShader(type);
       gl.shaderSource(s, text);

@@ -8,6 +8,7 @@
 //   ORVANE_SHELL_BINARY=path/to/orvane-shell node --test tests/e2e/launcher-demo.test.mjs
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 
 import {
   startWorld, launchShell, waitFor, delay, DRIVER_TAG, PRODUCT_HOST, PRODUCT_ORIGIN,
@@ -113,6 +114,19 @@ for (const variant of VARIANTS) {
         { what: 'the sentinel address ' + sentinel, detail: () => run.browserOpened().join('\n'), ...SLOW });
     }
 
+    // Screenshots for a person to look at (tests/artifacts/). Painting under
+    // Xvfb can trail the page by a second or more, so shots are repeated
+    // until two in a row agree.
+    async function screenshot(name) {
+      let last;
+      for (let i = 0; i < 15; i++) {
+        const bytes = readFileSync(await run.screenshot(`launcher-demo-${variant.name}-${name}`));
+        if (last && bytes.equals(last)) return;
+        last = bytes;
+        await delay(700);
+      }
+    }
+
     before(async () => {
       launchedAt = Date.now();
       run = await launchShell({ ...world, env: variant.env, label: 'launcher-demo-' + variant.name });
@@ -128,7 +142,7 @@ for (const variant of VARIANTS) {
     });
     after(async () => {
       if (!run) return;
-      await run.screenshot(`launcher-demo-${variant.name}-last`).catch(() => {});
+      await screenshot('last').catch(() => {});
       await run.stop();
     });
 
@@ -163,7 +177,7 @@ for (const variant of VARIANTS) {
         assert.equal(k.iconDrawnOffset, 2 * S, `${k.id} icon drawn offset`);
         assert.equal(k.buttonLeft, `${variant.moduleShift}px`, `${k.id} module content shift`);
       }
-      await run.screenshot(`launcher-demo-${variant.name}-home`);
+      await screenshot('home');
     });
 
     test('sidebar entries, beta banner and notice strip hidden; each close control clicked twice', async () => {
@@ -306,7 +320,7 @@ for (const variant of VARIANTS) {
       assert.equal(marks.shadowIconLeft, '40px');
       assert.equal(marks.shadowIconTransform, 'translateX(40px)');
       assert.equal(marks.shadowMain, 'translateX(-18px)');
-      await run.screenshot(`launcher-demo-${variant.name}-files`);
+      await screenshot('files');
     });
   });
 }
