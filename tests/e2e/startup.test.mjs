@@ -27,10 +27,11 @@ before(async () => {
 after(() => world?.close());
 
 // Closes the main window and expects the program to end normally.
-async function closeAndExpectExit(run) {
+async function closeAndExpectExit(run, t) {
   await run.closeWindow();
   const status = await run.waitForExit();
   assert.deepEqual(status, { code: 0, signal: null }, 'closing the window ends the program with status 0\nstderr:\n' + run.stderr);
+  if (run.closeAttempts > 1) t?.diagnostic(`close requests sent before the program ended: ${run.closeAttempts}`);
 }
 
 const since = (time) => (entry) => entry.time >= time;
@@ -66,8 +67,12 @@ describe('deployment routing and the error-reporting notice', () => {
         const hosts = new Set(world.proxy.connects.filter(since(start)).map((x) => `${x.host}:${x.port}`));
         assert.deepEqual([...hosts], [`${c.host}:443`], 'the program contacts only the deployment host');
       }
+      // The deployment's page itself runs in the window.
+      const shown = await world.site.waitForDocument((d) => d.time >= start && d.host === c.host);
+      assert.match(shown.href, /\/p\/home$/);
+      assert.equal(await shown.eval('return document.querySelector("h1").textContent'), 'deployment home');
       await run.screenshot(`startup-${c.name.replace(/[^A-Za-z0-9]+/g, '-')}`);
-      await closeAndExpectExit(run);
+      await closeAndExpectExit(run, t);
 
       const out = lines(run.stdout);
       assert.equal(out.length, 1, 'exactly one notice line:\n' + run.stdout);
@@ -103,7 +108,7 @@ describe('an unusable deployment URL', () => {
       assert.match(text, /澄岳科技 AI 云服务/);
       assert.match(text, /Greet/);
       await run.screenshot(`startup-invalid-${c.name.replace(/[^A-Za-z0-9]+/g, '-')}`);
-      await closeAndExpectExit(run);
+      await closeAndExpectExit(run, t);
 
       assert.equal(lines(run.stderr).filter((l) => l.startsWith('[env-router]')).length, 1, run.stderr);
       assert.deepEqual(world.proxy.connects.filter(since(start)), [], 'nothing was fetched through the proxy');
@@ -129,7 +134,7 @@ test('cookies and local storage outlast the program, in main/orvane-session-3dsh
     return { cookie: document.cookie, stored: localStorage.getItem('e2e_key') };`);
   assert.match(set.cookie, new RegExp(`e2e_session=${token}`));
   assert.equal(set.stored, `stored-${token}`);
-  await closeAndExpectExit(first);
+  await closeAndExpectExit(first, t);
 
   const profile = path.join(dataHome, 'main', 'orvane-session-3dshape');
   assert.ok(existsSync(profile), `${profile} exists`);
@@ -146,7 +151,7 @@ test('cookies and local storage outlast the program, in main/orvane-session-3dsh
   const seen = await doc.eval(`return { cookie: document.cookie, stored: localStorage.getItem('e2e_key') };`);
   assert.match(seen.cookie, new RegExp(`(^|; )e2e_session=${token}($|;)`));
   assert.equal(seen.stored, `stored-${token}`);
-  await closeAndExpectExit(second);
+  await closeAndExpectExit(second, t);
 });
 
 test('without a display: one line on stderr and exit status 101', async (t) => {

@@ -42,6 +42,20 @@
     }
   }
 
+  async function answer(command) {
+    var result = await run(command);
+    result.doc = doc;
+    result.id = command.id;
+    for (var attempt = 0; attempt < 20; attempt++) {
+      try {
+        await post('/__driver/result', result);
+        break;
+      } catch (e) {
+        await new Promise(function (r) { setTimeout(r, 250); });
+      }
+    }
+  }
+
   async function loop() {
     for (;;) {
       try {
@@ -61,17 +75,9 @@
       }
       if (response.status !== 200) continue;
       var command = await response.json();
-      var result = await run(command);
-      result.doc = doc;
-      result.id = command.id;
-      for (var attempt = 0; attempt < 20; attempt++) {
-        try {
-          await post('/__driver/result', result);
-          break;
-        } catch (e) {
-          await new Promise(function (r) { setTimeout(r, 250); });
-        }
-      }
+      // Not awaited: a piece of code that never finishes must not hold up
+      // the ones after it.
+      answer(command);
     }
   }
   loop();
