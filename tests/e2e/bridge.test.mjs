@@ -237,7 +237,8 @@ describe('page scripts', () => {
 
   test('a reload installs all three again in the new document', async () => {
     const start = Date.now();
-    await doc.eval(`document.documentElement.dataset.oldDocument = '1'; setTimeout(() => location.reload(), 0); return true;`);
+    // The old document goes away with its answer, so none is awaited.
+    doc.eval(`document.documentElement.dataset.oldDocument = '1'; location.reload();`, { timeout: 5_000 }).catch(() => {});
     const fresh = await world.site.waitForDocument((d) => d.time >= start && d.doc !== doc.doc && d.host === PRODUCT_HOST);
     assert.equal(await fresh.eval('return document.documentElement.dataset.oldDocument === undefined'), true);
     const set = await waitFor(async () => {
@@ -278,15 +279,27 @@ test('the local start page greets what is typed, as text', async (t) => {
   // the form is sent with Enter from the field, as a user may do.
   const INPUT = ['355', '361'];
 
-  await local.xdotool('mousemove', '--window', win, ...INPUT, 'click', '1');
-  await local.xdotool('key', '--window', win, 'Return');
-  let text = await local.waitForPageText((s) => s.includes(GREETING_END));
+  // Synthetic input right after a page change has been seen to get lost
+  // here, so each step is repeated until the page shows its effect; both
+  // steps give the same result however often they run.
+  const submit = async (name) => {
+    await local.xdotool('mousemove', '--window', win, ...INPUT, 'click', '1');
+    await local.xdotool('key', '--window', win, '--clearmodifiers', 'ctrl+a', 'BackSpace');
+    if (name) await local.xdotool('type', '--window', win, '--delay', '60', name);
+    await local.xdotool('key', '--window', win, 'Return');
+  };
+  let text = await waitFor(async () => {
+    await submit('');
+    const shown = await local.pageText();
+    return shown.includes(GREETING_END) && shown;
+  }, { what: 'the reply to an empty name', interval: 1000 });
   assert.ok(text.includes('Hello, ' + GREETING_END), text);
 
-  await local.xdotool('mousemove', '--window', win, ...INPUT, 'click', '1');
-  await local.xdotool('type', '--window', win, '--delay', '60', '<b>Ann</b>');
-  await local.xdotool('key', '--window', win, 'Return');
-  text = await local.waitForPageText((s) => s.includes('Ann'));
+  text = await waitFor(async () => {
+    await submit('<b>Ann</b>');
+    const shown = await local.pageText();
+    return shown.includes('Ann') && shown;
+  }, { what: 'the reply to a name with markup', interval: 1000 });
   assert.ok(text.includes('Hello, <b>Ann</b>' + GREETING_END), 'the reply is shown as text, tags and all:\n' + text);
   assert.ok(!text.includes('Hello, ' + GREETING_END), 'the new reply replaced the first one');
   await local.screenshot('start-page-greet');
