@@ -46,7 +46,9 @@ const seenDocs = new Set(); // documents already handed to a test, over all runs
 
 let world;
 before(async () => {
-  world = await startWorld({ routes: { [PRODUCT_HOST]: demoRoutes({ head: DRIVER_TAG }) } });
+  const routes = demoRoutes({ head: DRIVER_TAG });
+  // The product's https pages, and plain loopback http as demo/run.sh serves it.
+  world = await startWorld({ routes: { [PRODUCT_HOST]: routes, '127.0.0.1': routes } });
 });
 after(async () => {
   await world?.close();
@@ -324,3 +326,37 @@ for (const variant of VARIANTS) {
     });
   });
 }
+
+// demo/run.sh serves the demo over plain http on loopback: the guard still
+// takes the help click, but the shell refuses to open the system browser for
+// such a page, and the window stays where it is.
+describe('launcher demo on plain loopback http', { concurrency: false }, () => {
+  let run;
+  let page;
+  after(async () => {
+    await run?.stop();
+  });
+
+  test('the help-centre click is taken but nothing is opened', async () => {
+    const launchedAt = Date.now();
+    const url = `http://127.0.0.1:${world.site.httpPort}/p/home`;
+    run = await launchShell({ ...world, env: { ORVANE_ENV: 'local', ORVANE_LOCAL_URL: url }, label: 'launcher-demo-http' });
+    page = await world.site.waitForDocument(
+      (d) => d.time >= launchedAt && d.href === url && !seenDocs.has(d.doc), SLOW);
+    seenDocs.add(page.doc);
+    await waitFor(() => page.eval(`return ${JSON.stringify(MARKERS)}.every((m) => window[m] === true)`), SLOW);
+    const refusal = await page.eval(`return __SHELL__.opener.openUrl('https://www.orvane.com/helpcenter').then(() => 'opened', (e) => String(e))`);
+    assert.match(refusal, /not allowed by ACL/);
+
+    const at = await page.eval(`const r = document.querySelector('#help-link').getBoundingClientRect();
+      return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];`);
+    const id = await run.windowId();
+    await run.xdotool('mousemove', '--window', id, String(at[0]), String(at[1]), 'click', '1');
+    // The guard records what it sent out; the shell refused it.
+    const sent = await waitFor(() => page.eval(`return sessionStorage.getItem('__ov_external_opened_url_v1__')`),
+      { what: 'the guard to take the click', ...SLOW });
+    assert.equal(sent, `http://127.0.0.1:${world.site.httpPort}/helpcenter`);
+    assert.equal(await page.eval('return location.href'), url);
+    assert.deepEqual(run.browserOpened(), []);
+  });
+});
