@@ -1,7 +1,5 @@
 #include "shellkit/core/ipc.h"
 
-#include <limits>
-
 namespace shellkit {
 namespace {
 
@@ -30,12 +28,6 @@ std::expected<IpcCall, std::string> ParseIpcCall(std::string_view body) {
   if (!message.is_object()) return std::unexpected("the command call is not an object");
 
   IpcCall call;
-  auto id = message.find("id");
-  if (id == message.end() || !id->is_number_unsigned() || id->get<std::uint64_t>() == 0) {
-    return std::unexpected("the command call has no valid id");
-  }
-  call.id = id->get<std::uint64_t>();
-
   auto cmd = message.find("cmd");
   if (cmd == message.end() || !cmd->is_string()) {
     return std::unexpected("the command call names no command");
@@ -69,14 +61,6 @@ std::string EncodeIpcReply(std::uint64_t id, const Responder::Reply& reply) {
     message["error"] = reply.error();
   }
   return message.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-std::uint64_t PeekIpcId(std::string_view body) {
-  std::expected<Json, std::string> parsed = ParseLimited(body);
-  if (!parsed || !parsed->is_object()) return 0;
-  auto id = parsed->find("id");
-  if (id == parsed->end() || !id->is_number_unsigned()) return 0;
-  return id->get<std::uint64_t>();
 }
 
 }  // namespace shellkit

@@ -12,10 +12,10 @@
 namespace shellkit {
 
 // A command call as the page's bridge sends it: a JSON text
-//   {"id": <positive integer>, "cmd": <text>, "args": <any JSON>, "options": <any>}
-// or, for raw bytes, "raw": [<0..255>, ...] in place of "args".
+//   {"cmd": <text>, "args": <any JSON>, "options": <any>}
+// or, for raw bytes, "raw": [<0..255>, ...] in place of "args". The call's id
+// travels beside the text, so that even a call refused unread is answered.
 struct IpcCall {
-  std::uint64_t id = 0;
   std::string command;
   InvokeArgs args;
 };
@@ -31,9 +31,9 @@ std::expected<IpcCall, std::string> ParseIpcCall(std::string_view body);
 // {"id":…, "ok":false, "error":"…"}.
 std::string EncodeIpcReply(std::uint64_t id, const Responder::Reply& reply);
 
-// Reads the id of a body that ParseIpcCall refused, when it has one, so the
-// refusal can still reach the caller.
-std::uint64_t PeekIpcId(std::string_view body);
+// Ids of calls are whole numbers from 1 to 2^53 - 1 (exact in a JavaScript
+// number).
+inline constexpr std::uint64_t kMaxIpcId = (std::uint64_t{1} << 53) - 1;
 
 }  // namespace shellkit
 

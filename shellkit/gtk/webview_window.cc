@@ -65,6 +65,19 @@ std::string StringProperty(JSCValue* object, const char* name) {
   return result;
 }
 
+// The id of a call: a whole number from 1 to kMaxIpcId, else 0.
+std::uint64_t CallId(JSCValue* message) {
+  GObjectPtr<JSCValue> value =
+      GObjectPtr<JSCValue>::Adopt(jsc_value_object_get_property(message, "id"));
+  if (!value || !jsc_value_is_number(value.get())) return 0;
+  double number = jsc_value_to_double(value.get());
+  if (!(number >= 1 && number <= static_cast<double>(kMaxIpcId)) ||
+      number != static_cast<double>(static_cast<std::uint64_t>(number))) {
+    return 0;
+  }
+  return static_cast<std::uint64_t>(number);
+}
+
 // Keeps the engine's reply object alive until the command answers.
 struct PendingReply {
   explicit PendingReply(WebKitScriptMessageReply* r)
@@ -259,8 +272,12 @@ void GtkWebviewWindow::HandleMessage(JSCValue* value, WebKitScriptMessageReply* 
     pending->Send(EncodeIpcReply(0, std::unexpected("malformed command call")));
     return;
   }
+  std::uint64_t id = CallId(value);
+  if (id == 0) {
+    pending->Send(EncodeIpcReply(0, std::unexpected("malformed command call")));
+    return;
+  }
   std::string body = StringProperty(value, "body");
-  std::uint64_t id = PeekIpcId(body);
   auto refuse = [&](std::string message) {
     pending->Send(EncodeIpcReply(id, std::unexpected(std::move(message))));
   };
@@ -283,9 +300,8 @@ void GtkWebviewWindow::HandleMessage(JSCValue* value, WebKitScriptMessageReply* 
       .caller = CallerPage{.window_label = label_,
                            .kind = IsLocalPage(href) ? PageKind::kLocal : PageKind::kRemote,
                            .url = href}};
-  std::uint64_t call_id = call->id;
-  Responder responder([pending, call_id](Responder::Reply answer) {
-    pending->Send(EncodeIpcReply(call_id, answer));
+  Responder responder([pending, id](Responder::Reply answer) {
+    pending->Send(EncodeIpcReply(id, answer));
   });
   host_.OnInvoke(*this, request, std::move(responder));
 }

@@ -29,20 +29,20 @@ const FRAME_PROBE = `
 <script>
 (async () => {
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-  const body = JSON.stringify({ id: 4242, cmd: 'greet', args: { name: 'frame' } });
+  const body = JSON.stringify({ cmd: 'greet', args: { name: 'frame' } });
   const answers = [];
   const tries = [];
   document.addEventListener('__shellkit_reply__', (e) => answers.push('reply event: ' + e.detail), true);
   window.addEventListener('message', (e) => answers.push('message: ' + JSON.stringify(e.data)));
   // The event channel the top document's bridge uses.
-  document.dispatchEvent(new CustomEvent('__shellkit_invoke__', { detail: body }));
+  document.dispatchEvent(new CustomEvent('__shellkit_invoke__', { detail: '4242:' + body }));
   // Any script message handler the frame can see.
   const handlers = window.webkit && window.webkit.messageHandlers;
   for (const name of ['shellkit', 'external', 'invoke', 'ipc', 'main']) {
     try {
       const handler = handlers && handlers[name];
       if (!handler || typeof handler.postMessage !== 'function') { tries.push(name + ': absent'); continue; }
-      const answer = await Promise.race([handler.postMessage({ key: '', href: location.href, body }), sleep(3000).then(() => 'none')]);
+      const answer = await Promise.race([handler.postMessage({ key: '', href: location.href, id: 4242, body }), sleep(3000).then(() => 'none')]);
       answers.push('handler ' + name + ': ' + answer);
     } catch (e) {
       tries.push(name + ': ' + e.name);
@@ -174,7 +174,7 @@ describe('frames get no way to the native side', () => {
       const listener = (e) => replies.push(String(e.detail));
       document.addEventListener('__shellkit_reply__', listener, true);
       document.dispatchEvent(new CustomEvent('__shellkit_invoke__', {
-        detail: JSON.stringify({ id: 987654321, cmd: 'greet', args: { name: 'top' } }) }));
+        detail: '987654321:' + JSON.stringify({ cmd: 'greet', args: { name: 'top' } }) }));
       for (let i = 0; i < 300 && !replies.some((r) => r.includes('987654321')); i++) await new Promise((r) => setTimeout(r, 100));
       document.removeEventListener('__shellkit_reply__', listener, true);
       return replies.find((r) => r.includes('987654321')) || null;`);

@@ -5,6 +5,8 @@
 
   var INVOKE_EVENT = "__shellkit_invoke__";
   var REPLY_EVENT = "__shellkit_reply__";
+  // The native side refuses larger calls; refusing here spares the trip.
+  var MAX_BODY_LENGTH = 8 * 1024 * 1024;
   var dispatchEvent = EventTarget.prototype.dispatchEvent;
   var CustomEventCtor = window.CustomEvent;
   var stringify = JSON.stringify;
@@ -49,14 +51,19 @@
       var body;
       try {
         body = isRawBytes(args)
-            ? stringify({ id: id, cmd: cmd, raw: rawBytes(args), options: options })
-            : stringify({ id: id, cmd: cmd, args: args, options: options });
+            ? stringify({ cmd: cmd, raw: rawBytes(args), options: options })
+            : stringify({ cmd: cmd, args: args, options: options });
       } catch (e) {
         reject("the arguments cannot be sent: " + e);
         return;
       }
+      if (body.length > MAX_BODY_LENGTH) {
+        reject("the command call is too large");
+        return;
+      }
       pending.set(id, { resolve: resolve, reject: reject });
-      dispatchEvent.call(document, new CustomEventCtor(INVOKE_EVENT, { detail: body }));
+      // "<id>:<body>": a text crosses into the shell's script world as it is.
+      dispatchEvent.call(document, new CustomEventCtor(INVOKE_EVENT, { detail: id + ":" + body }));
     });
   }
 

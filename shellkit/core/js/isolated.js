@@ -14,23 +14,17 @@
     document.dispatchEvent(new CustomEvent(REPLY_EVENT, { detail: text }));
   }
 
-  function fail(body, message) {
-    var id = null;
-    try {
-      id = JSON.parse(body).id;
-    } catch (e) {}
-    if (typeof id === "number") {
-      reply(JSON.stringify({ id: id, ok: false, error: message }));
-    }
+  function fail(id, message) {
+    reply(JSON.stringify({ id: id, ok: false, error: message }));
   }
 
-  function send(body) {
-    handler.postMessage({ key: globalThis.__shellkitKey, href: location.href, body: body })
+  function send(call) {
+    handler.postMessage({ key: globalThis.__shellkitKey, href: location.href, id: call.id, body: call.body })
         .then(function (text) {
           if (typeof text === "string") reply(text);
-          else fail(body, "the native side gave no answer");
+          else fail(call.id, "the native side gave no answer");
         }, function (error) {
-          fail(body, String(error && error.message || error));
+          fail(call.id, String(error && error.message || error));
         });
   }
 
@@ -41,9 +35,13 @@
   };
 
   document.addEventListener("__shellkit_invoke__", function (event) {
-    var body = event.detail;
-    if (typeof body !== "string") return;
-    if (typeof globalThis.__shellkitKey === "string") send(body);
-    else waiting.push(body);
+    var detail = event.detail;
+    if (typeof detail !== "string") return;
+    var separator = detail.indexOf(":");
+    var id = Number(detail.slice(0, separator));
+    if (separator < 1 || !(id > 0) || id % 1 !== 0) return;
+    var call = { id: id, body: detail.slice(separator + 1) };
+    if (typeof globalThis.__shellkitKey === "string") send(call);
+    else waiting.push(call);
   }, true);
 })();
