@@ -9,7 +9,8 @@ PACKAGES=(
   libwebkitgtk-6.0-dev libgtk-4-dev libicu-dev libbrotli-dev libglib2.0-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev
   # run and test
-  xvfb xauth xdotool imagemagick openssl util-linux dbus fonts-noto-cjk
+  xvfb xauth xdotool xclip imagemagick openssl util-linux bubblewrap python3 python3-xlib
+  fonts-noto-cjk
   chromium
 )
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
