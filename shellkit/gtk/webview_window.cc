@@ -17,6 +17,8 @@ namespace {
 // The script world of the framework's own message channel.
 constexpr char kShellWorld[] = "shellkit";
 constexpr char kMessageHandler[] = "shellkit";
+// Told by the same world once the document's DOM is ready.
+constexpr char kReadyHandler[] = "shellkitReady";
 
 std::string RandomKey() {
   unsigned char bytes[24];
@@ -78,22 +80,31 @@ std::uint64_t CallId(JSCValue* message) {
   return static_cast<std::uint64_t>(number);
 }
 
-// Keeps the engine's reply object alive until the command answers.
+// Keeps the engine's reply object alive until the command answers. The
+// answer is made in the script context the message came in (the engine's
+// own); a context made per answer brings its own virtual machine, and
+// making and dropping those on the main thread while the engine uses its
+// own has crashed the program (a freed atom string met in the engine's
+// string table).
 struct PendingReply {
-  explicit PendingReply(WebKitScriptMessageReply* r)
-      : reply(webkit_script_message_reply_ref(r)) {}
-  ~PendingReply() { webkit_script_message_reply_unref(reply); }
+  PendingReply(WebKitScriptMessageReply* r, JSCValue* message)
+      : reply(webkit_script_message_reply_ref(r)),
+        context(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)))) {}
+  ~PendingReply() {
+    webkit_script_message_reply_unref(reply);
+    g_object_unref(context);
+  }
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
 
   void Send(const std::string& text) {
-    GObjectPtr<JSCContext> context = GObjectPtr<JSCContext>::Adopt(jsc_context_new());
     GObjectPtr<JSCValue> value =
-        GObjectPtr<JSCValue>::Adopt(jsc_value_new_string(context.get(), text.c_str()));
+        GObjectPtr<JSCValue>::Adopt(jsc_value_new_string(context, text.c_str()));
     webkit_script_message_reply_return_value(reply, value.get());
   }
 
   WebKitScriptMessageReply* reply;
+  JSCContext* context;
 };
 
 GtkWidget* AsWidget(GtkWindow* window) { return GTK_WIDGET(window); }
@@ -151,6 +162,11 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
   message_handler_id_ = g_signal_connect(
       content_manager_.get(), "script-message-with-reply-received::shellkit",
       G_CALLBACK(OnScriptMessage), this);
+  webkit_user_content_manager_register_script_message_handler(
+      content_manager_.get(), kReadyHandler, kShellWorld);
+  ready_handler_id_ = g_signal_connect(
+      content_manager_.get(), "script-message-received::shellkitReady",
+      G_CALLBACK(OnDocumentReady), this);
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", context, "network-session",
@@ -183,8 +199,13 @@ GtkWebviewWindow::~GtkWebviewWindow() {
     if (message_handler_id_ != 0) {
       g_signal_handler_disconnect(content_manager_.get(), message_handler_id_);
     }
+    if (ready_handler_id_ != 0) {
+      g_signal_handler_disconnect(content_manager_.get(), ready_handler_id_);
+    }
     webkit_user_content_manager_unregister_script_message_handler(
         content_manager_.get(), kMessageHandler, kShellWorld);
+    webkit_user_content_manager_unregister_script_message_handler(
+        content_manager_.get(), kReadyHandler, kShellWorld);
   }
   if (window_ != nullptr) {
     g_signal_handlers_disconnect_by_data(window_, this);
@@ -236,9 +257,11 @@ void GtkWebviewWindow::StartDocument() {
 void GtkWebviewWindow::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event,
                                      gpointer self) {
   auto* window = static_cast<GtkWebviewWindow*>(self);
+  // The started notification waits for the document's DOM (OnDocumentReady):
+  // page scripts evaluated before the body exists can leave the view
+  // unpainted.
   if (event == WEBKIT_LOAD_COMMITTED) {
     window->StartDocument();
-    window->host_.OnPageLoad(*window, PageLoadEvent::kStarted);
   } else if (event == WEBKIT_LOAD_FINISHED) {
     window->host_.OnPageLoad(*window, PageLoadEvent::kFinished);
   }
@@ -266,8 +289,18 @@ gboolean GtkWebviewWindow::OnScriptMessage(WebKitUserContentManager*, JSCValue* 
   return TRUE;
 }
 
+void GtkWebviewWindow::OnDocumentReady(WebKitUserContentManager*, JSCValue* value,
+                                       gpointer self) {
+  auto* window = static_cast<GtkWebviewWindow*>(self);
+  if (window->view_ == nullptr || !jsc_value_is_object(value)) return;
+  // A message from a document that has since been replaced is dropped.
+  std::string origin = OriginKey(StringProperty(value, "href"));
+  if (origin.empty() || origin != OriginKey(window->committed_uri_)) return;
+  window->host_.OnPageLoad(*window, PageLoadEvent::kStarted);
+}
+
 void GtkWebviewWindow::HandleMessage(JSCValue* value, WebKitScriptMessageReply* reply) {
-  auto pending = std::make_shared<PendingReply>(reply);
+  auto pending = std::make_shared<PendingReply>(reply, value);
   if (!jsc_value_is_object(value)) {
     pending->Send(EncodeIpcReply(0, std::unexpected("malformed command call")));
     return;
