@@ -7,8 +7,7 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { launchShell, page, waitFor, PRODUCT_DOMAIN, PRODUCT_HOST, PRODUCT_ORIGIN, QA_HOST } from './harness/index.mjs';
-import { startWorldWithNames } from './permissions-world.mjs';
+import { startWorld, launchShell, page, waitFor, PRODUCT_DOMAIN, PRODUCT_HOST, PRODUCT_ORIGIN, QA_HOST } from './harness/index.mjs';
 
 const DEEP_HOST = 'a.b.' + PRODUCT_DOMAIN;
 const LOOKALIKE_HOST = 'evil' + PRODUCT_DOMAIN; // ends in the domain's text, no dot before it
@@ -45,7 +44,7 @@ let current; // the page the window shows (a driver handle)
 const expectedOpened = []; // every address the system browser must have got
 
 before(async () => {
-  world = await startWorldWithNames({
+  world = await startWorld({
     routes: { '*': { '/perm.html': LINKS_PAGE, '/next.html': page('<h1>next</h1>'), '/': page('<h1>home</h1>') } },
     extraNames: [DEEP_HOST, LOOKALIKE_HOST],
   });

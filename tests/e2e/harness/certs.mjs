@@ -17,10 +17,12 @@ export function certificateNames() {
   };
 }
 
+// `extraNames` adds DNS names to the server certificate (a wildcard covers
+// one label only, so deeper subdomains need their own names).
 // Returns { dir, caCert, key, cert, bundle } (file paths; `key` and `cert`
 // also as PEM text under keyPem / certPem). `bundle` is the system bundle with
 // the test CA appended, for the bind mount over the system bundle.
-export function makeCertificates(dir = mkdtempSync(path.join(tmpdir(), 'orvane-e2e-ca-'))) {
+export function makeCertificates({ extraNames = [], dir = mkdtempSync(path.join(tmpdir(), 'orvane-e2e-ca-')) } = {}) {
   const file = (name) => path.join(dir, name);
   const openssl = (...args) => execFileSync('openssl', args, { stdio: ['ignore', 'ignore', 'pipe'] });
   openssl('req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-sha256', '-days', '2',
@@ -29,7 +31,7 @@ export function makeCertificates(dir = mkdtempSync(path.join(tmpdir(), 'orvane-e
   openssl('req', '-newkey', 'rsa:2048', '-nodes', '-sha256', '-keyout', file('server.key'),
     '-out', file('server.csr'), '-subj', '/CN=www.' + PRODUCT_DOMAIN);
   const { dns, ip } = certificateNames();
-  const san = [...dns.map((n) => 'DNS:' + n), ...ip.map((n) => 'IP:' + n)].join(',');
+  const san = [...dns, ...extraNames].map((n) => 'DNS:' + n).concat(ip.map((n) => 'IP:' + n)).join(',');
   writeFileSync(file('server.ext'), [
     'basicConstraints=critical,CA:FALSE',
     'keyUsage=critical,digitalSignature,keyEncipherment',

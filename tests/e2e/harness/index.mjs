@@ -3,7 +3,7 @@
 // program run.
 //
 //   import { startWorld, launchShell, page } from './harness/index.mjs';
-//   const world = await startWorld({ routes });   // { tls, site, proxy, close }
+//   const world = await startWorld({ routes, extraNames });   // { tls, site, proxy, close }
 //   const run = await launchShell({ ...world, env: { ORVANE_ENV: 'qa' } });
 //   t.after(() => run.stop());
 import { rmSync } from 'node:fs';
@@ -19,8 +19,8 @@ export { startProxy } from './proxy.mjs';
 export { startSite, page, DRIVER_TAG } from './site.mjs';
 export { launchShell, PROGRAM, REPO_ROOT, ARTIFACTS, WINDOW_TITLE } from './shell.mjs';
 
-export async function startWorld({ routes = {} } = {}) {
-  const tls = makeCertificates();
+export async function startWorld({ routes = {}, extraNames = [] } = {}) {
+  const tls = makeCertificates({ extraNames });
   const site = await startSite({ tls, routes });
   const proxy = await startProxy({ httpsPort: site.httpsPort, httpPort: site.httpPort });
   return {
