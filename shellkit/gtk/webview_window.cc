@@ -17,6 +17,8 @@ namespace {
 // The script world of the framework's own message channel.
 constexpr char kShellWorld[] = "shellkit";
 constexpr char kMessageHandler[] = "shellkit";
+// Told by the same world once the document's DOM is ready.
+constexpr char kReadyHandler[] = "shellkitReady";
 
 std::string RandomKey() {
   unsigned char bytes[24];
@@ -160,6 +162,11 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
   message_handler_id_ = g_signal_connect(
       content_manager_.get(), "script-message-with-reply-received::shellkit",
       G_CALLBACK(OnScriptMessage), this);
+  webkit_user_content_manager_register_script_message_handler(
+      content_manager_.get(), kReadyHandler, kShellWorld);
+  ready_handler_id_ = g_signal_connect(
+      content_manager_.get(), "script-message-received::shellkitReady",
+      G_CALLBACK(OnDocumentReady), this);
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", context, "network-session",
@@ -192,8 +199,13 @@ GtkWebviewWindow::~GtkWebviewWindow() {
     if (message_handler_id_ != 0) {
       g_signal_handler_disconnect(content_manager_.get(), message_handler_id_);
     }
+    if (ready_handler_id_ != 0) {
+      g_signal_handler_disconnect(content_manager_.get(), ready_handler_id_);
+    }
     webkit_user_content_manager_unregister_script_message_handler(
         content_manager_.get(), kMessageHandler, kShellWorld);
+    webkit_user_content_manager_unregister_script_message_handler(
+        content_manager_.get(), kReadyHandler, kShellWorld);
   }
   if (window_ != nullptr) {
     g_signal_handlers_disconnect_by_data(window_, this);
@@ -245,9 +257,11 @@ void GtkWebviewWindow::StartDocument() {
 void GtkWebviewWindow::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event,
                                      gpointer self) {
   auto* window = static_cast<GtkWebviewWindow*>(self);
+  // The started notification waits for the document's DOM (OnDocumentReady):
+  // page scripts evaluated before the body exists can leave the view
+  // unpainted.
   if (event == WEBKIT_LOAD_COMMITTED) {
     window->StartDocument();
-    window->host_.OnPageLoad(*window, PageLoadEvent::kStarted);
   } else if (event == WEBKIT_LOAD_FINISHED) {
     window->host_.OnPageLoad(*window, PageLoadEvent::kFinished);
   }
@@ -273,6 +287,16 @@ gboolean GtkWebviewWindow::OnScriptMessage(WebKitUserContentManager*, JSCValue* 
                                            gpointer self) {
   static_cast<GtkWebviewWindow*>(self)->HandleMessage(value, reply);
   return TRUE;
+}
+
+void GtkWebviewWindow::OnDocumentReady(WebKitUserContentManager*, JSCValue* value,
+                                       gpointer self) {
+  auto* window = static_cast<GtkWebviewWindow*>(self);
+  if (window->view_ == nullptr || !jsc_value_is_object(value)) return;
+  // A message from a document that has since been replaced is dropped.
+  std::string origin = OriginKey(StringProperty(value, "href"));
+  if (origin.empty() || origin != OriginKey(window->committed_uri_)) return;
+  window->host_.OnPageLoad(*window, PageLoadEvent::kStarted);
 }
 
 void GtkWebviewWindow::HandleMessage(JSCValue* value, WebKitScriptMessageReply* reply) {

@@ -82,6 +82,8 @@ class GtkWebviewWindow final : public WebviewWindow {
                                   JSCValue* value,
                                   WebKitScriptMessageReply* reply,
                                   gpointer self);
+  static void OnDocumentReady(WebKitUserContentManager* manager,
+                              JSCValue* value, gpointer self);
   static void OnDestroy(GtkWidget* widget, gpointer self);
   void HandleMessage(JSCValue* value, WebKitScriptMessageReply* reply);
   void StartDocument();
@@ -99,6 +101,7 @@ class GtkWebviewWindow final : public WebviewWindow {
   // Secret shared with the bridge of the current document only.
   std::string document_key_;
   gulong message_handler_id_ = 0;
+  gulong ready_handler_id_ = 0;
   // GTK 4 has no per-button switches; these report the configuration.
   bool maximizable_ = true;
   bool minimizable_ = true;

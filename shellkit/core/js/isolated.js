@@ -1,7 +1,8 @@
 // Carries command calls between the page's bridge and the native side. Runs
 // in the shell's own script world of the top frame: page code and frames
 // cannot reach the message handler or the document key that the native side
-// sets after each commit.
+// sets after each commit. Also tells the native side when the document's DOM
+// is ready.
 (function () {
   var handler = window.webkit && window.webkit.messageHandlers &&
       window.webkit.messageHandlers.shellkit;
@@ -44,4 +45,14 @@
     if (typeof globalThis.__shellkitKey === "string") send(call);
     else waiting.push(call);
   }, true);
+
+  var ready = window.webkit.messageHandlers.shellkitReady;
+  function announceReady() {
+    if (ready) ready.postMessage({ href: location.href });
+  }
+  if (document.readyState === "loading") {
+    document.addEventListener("DOMContentLoaded", announceReady, { once: true });
+  } else {
+    announceReady();
+  }
 })();
