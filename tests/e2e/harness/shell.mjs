@@ -131,6 +131,11 @@ function startOnce({ proxy, tls, env, dataHome, display, label }) {
     writeExecutable(wrapper, [
       '#!/bin/sh', 'info="$1"; shift',
       'printf \'%s\\n%s\\n\' "$DISPLAY" "${XAUTHORITY:-}" > "$info.tmp" && mv "$info.tmp" "$info"',
+      // A session bus of the run's own, started before the program: without
+      // one, GIO and GTK start it through X11 autolaunch from inside the
+      // program, which stalls its main loop for seconds on a loaded machine.
+      // The bus ends with the display.
+      'eval "$(dbus-launch --sh-syntax --exit-with-x11)"',
       'exec "$@"', '',
     ].join('\n'));
     const script = 'mount --bind "$1" /etc/ssl/certs/ca-certificates.crt || exit 97; '
