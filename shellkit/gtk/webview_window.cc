@@ -52,9 +52,8 @@ std::string OriginKey(std::string_view href) {
   return url->scheme() + "://" + url->host();
 }
 
-bool IsLocalPage(std::string_view href) {
-  std::optional<Url> url = Url::Parse(href);
-  return url && url->scheme() == kLocalScheme && url->hostname() == kLocalHost;
+bool IsLocalOrigin(std::string_view origin) {
+  return origin == std::string(kLocalScheme) + "://" + kLocalHost;
 }
 
 std::string StringProperty(JSCValue* object, const char* name) {
@@ -246,6 +245,7 @@ void GtkWebviewWindow::EvaluateScript(std::string_view script) {
 void GtkWebviewWindow::StartDocument() {
   const char* uri = webkit_web_view_get_uri(view_);
   committed_uri_ = uri != nullptr ? uri : "";
+  committed_origin_ = OriginKey(committed_uri_);
   document_key_ = RandomKey();
   std::string script = "globalThis.__shellkitKey = \"" + document_key_ +
                        "\"; if (globalThis.__shellkitForward) globalThis.__shellkitForward();";
@@ -295,7 +295,7 @@ void GtkWebviewWindow::OnDocumentReady(WebKitUserContentManager*, JSCValue* valu
   if (window->view_ == nullptr || !jsc_value_is_object(value)) return;
   // A message from a document that has since been replaced is dropped.
   std::string origin = OriginKey(StringProperty(value, "href"));
-  if (origin.empty() || origin != OriginKey(window->committed_uri_)) return;
+  if (origin.empty() || origin != window->committed_origin_) return;
   window->host_.OnPageLoad(*window, PageLoadEvent::kStarted);
 }
 
@@ -321,7 +321,7 @@ void GtkWebviewWindow::HandleMessage(JSCValue* value, WebKitScriptMessageReply* 
   }
   std::string href = StringProperty(value, "href");
   std::string origin = OriginKey(href);
-  if (origin.empty() || origin != OriginKey(committed_uri_)) {
+  if (origin.empty() || origin != committed_origin_) {
     return refuse("the page changed while the command call was on its way");
   }
   std::expected<IpcCall, std::string> call = ParseIpcCall(body);
@@ -331,7 +331,7 @@ void GtkWebviewWindow::HandleMessage(JSCValue* value, WebKitScriptMessageReply* 
       .command = std::move(call->command),
       .args = std::move(call->args),
       .caller = CallerPage{.window_label = label_,
-                           .kind = IsLocalPage(href) ? PageKind::kLocal : PageKind::kRemote,
+                           .kind = IsLocalOrigin(origin) ? PageKind::kLocal : PageKind::kRemote,
                            .url = href}};
   Responder responder([pending, id](Responder::Reply answer) {
     pending->Send(EncodeIpcReply(id, answer));

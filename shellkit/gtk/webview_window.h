@@ -98,6 +98,8 @@ class GtkWebviewWindow final : public WebviewWindow {
   GObjectPtr<WebKitNetworkSession> session_;
   // Address of the document now shown, as committed by the engine.
   std::string committed_uri_;
+  // Its scheme, host and port, read once per document.
+  std::string committed_origin_;
   // Secret shared with the bridge of the current document only.
   std::string document_key_;
   gulong message_handler_id_ = 0;
