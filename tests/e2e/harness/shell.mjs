@@ -219,7 +219,7 @@ function startOnce({ proxy, tls, env, dataHome, display, label }) {
   // effect, so a request that has not ended the program within `patience`
   // is repeated, like a user clicking the close button again.
   run.closeAttempts = 0;
-  run.closeWindow = async ({ attempts = 3, patience = 15_000 } = {}) => {
+  run.closeWindow = async ({ attempts = 6, patience = 15_000 } = {}) => {
     const id = await run.windowId();
     for (let i = 0; i < attempts && run.exitStatus === undefined; i++) {
       run.closeAttempts++;
