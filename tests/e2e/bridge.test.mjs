@@ -283,9 +283,7 @@ test('the local start page greets what is typed, as text', async (t) => {
   // here, so each step is repeated until the page shows its effect; both
   // steps give the same result however often they run.
   const submit = async (name) => {
-    await local.xdotool('mousemove', '--window', win, ...INPUT, 'click', '1');
-    await local.xdotool('key', '--window', win, '--clearmodifiers', 'ctrl+a', 'BackSpace');
-    if (name) await local.xdotool('type', '--window', win, '--delay', '60', name);
+    await local.typeInto(INPUT, name);
     await local.xdotool('key', '--window', win, 'Return');
   };
   let text = await waitFor(async () => {

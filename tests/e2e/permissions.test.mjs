@@ -234,9 +234,7 @@ test('the local start page may open an address in the system browser', async () 
   const BUTTON = ['515', '361'];
   const LOGO = ['328', '207'];
   const greet = async (name) => {
-    await run.xdotool('mousemove', '--window', win, ...INPUT, 'click', '1');
-    await run.xdotool('key', '--window', win, '--clearmodifiers', 'ctrl+a', 'BackSpace');
-    await run.xdotool('type', '--window', win, '--delay', '80', name);
+    await run.typeInto(INPUT, name);
     await run.xdotool('mousemove', '--window', win, ...BUTTON, 'click', '1');
     await run.waitForPageText((s) => s.includes('Hello, ' + name + GREETING_END));
   };

@@ -16,6 +16,8 @@
 //   run.screenshot(name)         tests/artifacts/<name>.png of the whole screen
 //   run.pageText()               the shown page's text, by select-all and copy
 //                                through the X clipboard
+//   run.typeInto([x, y], text)   types text into the field at (x, y) and
+//                                checks the field holds exactly that text
 //   run.browserOpened()          addresses handed to the system browser
 //   run.dataHome                 XDG_DATA_HOME of the run
 //   run.stop()                   ends the process group, removes temp folders
@@ -249,6 +251,32 @@ function startOnce({ proxy, tls, env, dataHome, display, label }) {
     } catch {
       return '';
     }
+  };
+
+  // xdotool types a character without a key in the keymap by remapping a
+  // spare keycode first; the X server's MappingNotify can reach the program
+  // after the key event, and then that character is lost (seen with CJK
+  // text). So the field is read back (select-all and copy inside the field
+  // copies only its value) and typed again until it holds the whole text.
+  run.typeInto = async (at, text, { attempts = 5 } = {}) => {
+    const id = await run.windowId();
+    let held = '';
+    for (let attempt = 1; attempt <= attempts; attempt++) {
+      await run.xdotool('mousemove', '--window', id, String(at[0]), String(at[1]), 'click', '1');
+      await run.xdotool('key', '--window', id, '--clearmodifiers', 'ctrl+a', 'BackSpace');
+      // Copying an empty selection leaves the clipboard as it was.
+      if (!text) return;
+      await run.xdotool('type', '--window', id, '--delay', '80', text);
+      await run.xdotool('key', '--window', id, '--clearmodifiers', 'ctrl+a', 'ctrl+c');
+      try {
+        held = await run.x11('xclip', ['-o', '-selection', 'clipboard'], { timeout: 10_000 });
+      } catch {
+        held = '';
+      }
+      if (held === text) return;
+      await delay(300 * attempt);
+    }
+    throw new Error(`the field at ${at} holds ${JSON.stringify(held)} after ${attempts} attempts to type ${JSON.stringify(text)}`);
   };
 
   run.waitForPageText = (predicate, opts = {}) => {
