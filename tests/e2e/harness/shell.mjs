@@ -216,12 +216,12 @@ function startOnce({ proxy, tls, env, dataHome, display, label }) {
     return windowId;
   };
 
-  // Without a window manager nothing else sends the close request. Under
-  // load GTK has been seen to let the first request of a run pass without
-  // effect, so a request that has not ended the program within `patience`
-  // is repeated, like a user clicking the close button again.
+  // Without a window manager nothing else sends the close request. A
+  // request that has not ended the program within `patience` is repeated,
+  // like a user clicking the close button again; the start-up suite reports
+  // when more than one was needed.
   run.closeAttempts = 0;
-  run.closeWindow = async ({ attempts = 6, patience = 15_000 } = {}) => {
+  run.closeWindow = async ({ attempts = 3, patience = 15_000 } = {}) => {
     const id = await run.windowId();
     for (let i = 0; i < attempts && run.exitStatus === undefined; i++) {
       run.closeAttempts++;

@@ -14,5 +14,7 @@ if wm_delete not in supported:
 event = protocol.event.ClientMessage(
     window=window, client_type=wm_protocols, data=(32, [wm_delete, X.CurrentTime, 0, 0, 0]))
 window.send_event(event, event_mask=X.NoEventMask)
-dpy.flush()
+# A round trip, not just a flush: closing the connection right after a flush
+# has lost the request now and then (the program never got the message).
+dpy.sync()
 dpy.close()
