@@ -108,20 +108,21 @@ struct PendingReply {
 
 GtkWidget* AsWidget(GtkWindow* window) { return GTK_WIDGET(window); }
 
-Json DropPayload(GtkDropTarget* target, double x, double y) {
-  Json paths = Json::array();
+// The files a drop target has read so far (none until the data arrives).
+DragState DropState(GtkDropTarget* target, double x, double y) {
+  DragState state{.paths = {}, .x = x, .y = y};
   const GValue* value = gtk_drop_target_get_value(target);
   if (value != nullptr && G_VALUE_HOLDS(value, GDK_TYPE_FILE_LIST)) {
     auto* files = static_cast<GdkFileList*>(g_value_get_boxed(value));
     GSList* list = files != nullptr ? gdk_file_list_get_files(files) : nullptr;
     for (GSList* item = list; item != nullptr; item = item->next) {
       char* path = g_file_get_path(G_FILE(item->data));
-      if (path != nullptr) paths.push_back(path);
+      if (path != nullptr) state.paths.emplace_back(path);
       g_free(path);
     }
     g_slist_free(list);
   }
-  return Json{{"paths", paths}, {"position", {{"x", x}, {"y", y}}}};
+  return state;
 }
 
 }  // namespace
@@ -348,33 +349,32 @@ void GtkWebviewWindow::OnDestroy(GtkWidget*, gpointer self) {
 
 void GtkWebviewWindow::InstallDropTarget() {
   GtkDropTarget* target = gtk_drop_target_new(GDK_TYPE_FILE_LIST, GDK_ACTION_COPY);
+  // The file list is read while the files hover, so that the page hears the
+  // paths before the drop.
   gtk_drop_target_set_preload(target, TRUE);
   gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(target),
                                              GTK_PHASE_CAPTURE);
+  // Enter is heard with the first position (see FileDropReporter).
   g_signal_connect(target, "enter",
-                   G_CALLBACK(+[](GtkDropTarget* t, double x, double y, gpointer self) {
-                     static_cast<GtkWebviewWindow*>(self)->EmitToPage(
-                         "shellkit://drag-enter", DropPayload(t, x, y));
+                   G_CALLBACK(+[](GtkDropTarget*, double, double, gpointer) {
                      return GDK_ACTION_COPY;
                    }),
-                   this);
+                   nullptr);
   g_signal_connect(target, "motion",
                    G_CALLBACK(+[](GtkDropTarget* t, double x, double y, gpointer self) {
-                     static_cast<GtkWebviewWindow*>(self)->EmitToPage(
-                         "shellkit://drag-over", DropPayload(t, x, y));
+                     static_cast<GtkWebviewWindow*>(self)->file_drop_.Motion(
+                         DropState(t, x, y));
                      return GDK_ACTION_COPY;
                    }),
                    this);
   g_signal_connect(target, "leave", G_CALLBACK(+[](GtkDropTarget*, gpointer self) {
-                     static_cast<GtkWebviewWindow*>(self)->EmitToPage(
-                         "shellkit://drag-leave", Json::object());
+                     static_cast<GtkWebviewWindow*>(self)->file_drop_.Leave();
                    }),
                    this);
   g_signal_connect(target, "drop",
                    G_CALLBACK(+[](GtkDropTarget* t, const GValue*, double x, double y,
                                   gpointer self) -> gboolean {
-                     static_cast<GtkWebviewWindow*>(self)->EmitToPage(
-                         "shellkit://drag-drop", DropPayload(t, x, y));
+                     static_cast<GtkWebviewWindow*>(self)->file_drop_.Drop(DropState(t, x, y));
                      return TRUE;
                    }),
                    this);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shellkit/core/app.h"
+#include "shellkit/core/file_drop.h"
 #include "shellkit/gtk/gobject_ptr.h"
 
 namespace shellkit::gtk {
@@ -104,6 +105,9 @@ class GtkWebviewWindow final : public WebviewWindow {
   std::string document_key_;
   gulong message_handler_id_ = 0;
   gulong ready_handler_id_ = 0;
+  FileDropReporter file_drop_{[this](std::string_view event, const Json& payload) {
+    EmitToPage(event, payload);
+  }};
   // GTK 4 has no per-button switches; these report the configuration.
   bool maximizable_ = true;
   bool minimizable_ = true;

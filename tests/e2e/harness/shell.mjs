@@ -18,6 +18,8 @@
 //                                through the X clipboard
 //   run.typeInto([x, y], text)   types text into the field at (x, y) and
 //                                checks the field holds exactly that text
+//   run.dragFiles(paths, opts)   drags files onto the main window as a file
+//                                manager does (XDND); see xdnd-drag.py
 //   run.browserOpened()          addresses handed to the system browser
 //   run.dataHome                 XDG_DATA_HOME of the run
 //   run.stop()                   ends the process group, removes temp folders
@@ -230,6 +232,13 @@ function startOnce({ proxy, tls, env, dataHome, display, label }) {
       });
       await Promise.race([run.exited, delay(patience)]);
     }
+  };
+
+  run.dragFiles = async (paths, { points = [[400, 300]], drop = true } = {}) => {
+    const id = await run.windowId();
+    const out = await run.x11(SYSTEM_PYTHON, [path.join(HERE, 'xdnd-drag.py'), id, drop ? 'drop' : 'leave',
+      points.map((p) => p.join(',')).join(';'), ...paths], { timeout: 60_000 });
+    return JSON.parse(out);
   };
 
   run.screenshot = async (name) => {

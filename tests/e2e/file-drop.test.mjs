@@ -1,0 +1,135 @@
+// Files dragged onto the real program's window from outside, the way a file
+// manager drags them (XDND under Xvfb): the shell takes them and reports
+// drag enter, over, drop and leave to the page's shell listeners, with the
+// paths and the position; the page's own drop handlers get nothing.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+
+import { startWorld, launchShell, page, waitFor, PRODUCT_ORIGIN } from './harness/index.mjs';
+
+const EVENTS = ['shellkit://drag-enter', 'shellkit://drag-over', 'shellkit://drag-drop', 'shellkit://drag-leave'];
+
+// A page that fills the window, accepts drops with its own handlers (so a
+// file that reached the page would be seen) and records the shell's events.
+const DROP_PAGE = page(`
+<div id="zone" style="position:fixed;inset:0;background:#eef">drop here</div>
+<script>
+  window.pageDrops = [];
+  window.shellEvents = [];
+  window.listenResults = [];
+  for (const type of ['dragenter', 'dragover']) document.addEventListener(type, (e) => e.preventDefault());
+  document.addEventListener('drop', (e) => {
+    e.preventDefault();
+    window.pageDrops.push([...e.dataTransfer.files].map((f) => f.name));
+  });
+  window.listening = Promise.all(${JSON.stringify(EVENTS)}.map((name) =>
+    window.__SHELL__.event.listen(name, (e) => window.shellEvents.push(e)).then(
+      () => window.listenResults.push('listening ' + name),
+      (error) => window.listenResults.push('refused ' + String(error)))));
+</script>`, { title: 'drop' });
+
+const PRODUCT_PAGE = `${PRODUCT_ORIGIN}/drop.html`;
+const OTHER_PAGE = 'https://www.example.test/drop.html';
+
+let world;
+let run;
+let current;
+let files;
+
+before(async () => {
+  files = mkdtempSync(path.join(tmpdir(), 'orvane-drop-'));
+  world = await startWorld({ routes: { '*': { '/drop.html': DROP_PAGE } } });
+  const start = Date.now();
+  run = await launchShell({ ...world, env: { ORVANE_ENV: 'local', ORVANE_LOCAL_URL: PRODUCT_PAGE }, label: 'file-drop' });
+  current = await world.site.waitForDocument((d) => d.time >= start && d.href === PRODUCT_PAGE);
+});
+
+after(async () => {
+  await run?.stop();
+  await world?.close();
+  rmSync(files, { recursive: true, force: true });
+});
+
+async function visit(url) {
+  const start = Date.now();
+  current.eval(`setTimeout(() => { location.href = ${JSON.stringify(url)}; }, 0); return true;`, { timeout: 10_000 })
+    .catch(() => {});
+  current = await world.site.waitForDocument((d) => d.time >= start && d.href === url);
+  await current.eval('await window.listening; return true;');
+  return current;
+}
+
+const shellEvents = (doc) => doc.eval('return window.shellEvents;');
+
+// The last status a position got is the one a drag source acts on.
+const acceptsCopy = (status) => status?.accepted === true && status.action === 'XdndActionCopy';
+
+function file(name) {
+  const full = path.join(files, name);
+  writeFileSync(full, 'solid part\nendsolid part\n');
+  return full;
+}
+
+test('dropped files go to the shell listeners with their paths and position, not to the page', async () => {
+  const doc = await visit(PRODUCT_PAGE + '?drop');
+  assert.deepEqual(await doc.eval('return window.listenResults.sort();'), EVENTS.map((e) => 'listening ' + e).sort());
+  const paths = [file('bracket.stl'), file('外壳 v2 (final).step')];
+
+  const points = [[200, 150], [300, 200], [420, 310]];
+  const outcome = await run.dragFiles(paths, { points });
+  assert.ok(outcome.statuses.length === 3 && outcome.statuses.every((s) => acceptsCopy(s.at(-1))),
+    'the window accepts the files as a copy: ' + JSON.stringify(outcome));
+  assert.deepEqual(outcome.finished, { accepted: true, action: 'XdndActionCopy' });
+  assert.ok(outcome.requests.includes('text/uri-list'), 'the shell read the file list: ' + JSON.stringify(outcome.requests));
+
+  const events = await waitFor(async () => {
+    const seen = await shellEvents(doc);
+    return seen.some((e) => e.event === 'shellkit://drag-drop') && seen;
+  }, { what: 'the drop event in the page' });
+  const names = events.map((e) => e.event);
+  assert.equal(names[0], 'shellkit://drag-enter', names.join());
+  assert.ok(names.includes('shellkit://drag-over'), names.join());
+  // Enter is heard with a real position: one the files were dragged over.
+  const enter = events[0].payload;
+  assert.deepEqual(enter.paths, paths);
+  assert.ok(points.some(([x, y]) => enter.position.x === x && enter.position.y === y), JSON.stringify(enter));
+  assert.equal(names.filter((n) => n === 'shellkit://drag-drop').length, 1, names.join());
+  const drop = events.find((e) => e.event === 'shellkit://drag-drop');
+  assert.deepEqual(drop.payload, { paths, position: { x: 420, y: 310 } });
+  assert.ok(!names.includes('shellkit://drag-leave'), 'a finished drop is not followed by a leave: ' + names.join());
+  // Give a stray page drop time to arrive before saying there was none.
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  assert.deepEqual(await doc.eval('return window.pageDrops;'), [], "the page's own drop handler got nothing");
+});
+
+test('a drag that leaves the window without dropping reports leave and no drop', async () => {
+  const doc = await visit(PRODUCT_PAGE + '?leave');
+  const outcome = await run.dragFiles([file('sketch.dxf')], { points: [[300, 200], [340, 230]], drop: false });
+  assert.ok(acceptsCopy(outcome.statuses[0].at(-1)), JSON.stringify(outcome));
+  const names = await waitFor(async () => {
+    const seen = (await shellEvents(doc)).map((e) => e.event);
+    return seen.includes('shellkit://drag-leave') && seen;
+  }, { what: 'the leave event in the page' });
+  // Nothing is left over from the drop of the test before.
+  assert.equal(names[0], 'shellkit://drag-enter', names.join());
+  assert.equal(names.at(-1), 'shellkit://drag-leave', names.join());
+  assert.equal(names.filter((n) => n === 'shellkit://drag-leave').length, 1, names.join());
+  assert.ok(!names.includes('shellkit://drag-drop'), names.join());
+  assert.deepEqual(await doc.eval('return window.pageDrops;'), []);
+});
+
+test('a page outside the product domain cannot listen, and learns nothing of a drop', async () => {
+  const doc = await visit(OTHER_PAGE);
+  const results = await doc.eval('return window.listenResults;');
+  assert.equal(results.length, EVENTS.length);
+  for (const line of results) assert.match(line, /^refused .*Command plugin:event\|listen not allowed by ACL/);
+
+  const outcome = await run.dragFiles([file('secret.step')], { points: [[400, 300]] });
+  assert.equal(outcome.finished?.accepted, true, JSON.stringify(outcome));
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  assert.deepEqual(await shellEvents(doc), []);
+  assert.deepEqual(await doc.eval('return window.pageDrops;'), []);
+});
