@@ -1,0 +1,70 @@
+// The main window as the user meets it: one window with the product's title
+// at 800 x 600, not maximized; and page zoom that stays put under Ctrl with
+// the wheel, plus or minus.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { startWorld, launchShell, page, waitFor, PRODUCT_ORIGIN, WINDOW_TITLE } from './harness/index.mjs';
+
+// A page taller than the window, which counts the keys and wheel turns that
+// reach it with Ctrl held (so the test knows its input arrived).
+const ZOOM_PAGE = page(`
+<div style="height:3000px;background:linear-gradient(#fff,#ccd)">zoom</div>
+<script>
+  window.ctrlKeys = [];
+  window.ctrlWheels = 0;
+  addEventListener('keydown', (e) => { if (e.ctrlKey && e.key !== 'Control') ctrlKeys.push(e.key); });
+  addEventListener('wheel', (e) => { if (e.ctrlKey) ctrlWheels++; }, { passive: true });
+</script>`, { title: 'zoom' });
+const HOME = `${PRODUCT_ORIGIN}/p/home`;
+
+let world;
+let run;
+let doc;
+
+before(async () => {
+  world = await startWorld({ routes: { '*': { '/p/home': ZOOM_PAGE } } });
+  const start = Date.now();
+  run = await launchShell({ ...world, env: { ORVANE_ENV: 'local', ORVANE_LOCAL_URL: HOME }, label: 'window' });
+  doc = await world.site.waitForDocument((d) => d.time >= start && d.href === HOME);
+});
+
+after(async () => {
+  await run?.stop();
+  await world?.close();
+});
+
+test('one window, titled, 800 x 600 and not maximized', async () => {
+  const id = await run.windowId();
+  const windows = (await run.xdotool('search', '--onlyvisible', '--name', '.')).trim().split('\n').filter(Boolean);
+  const titled = [];
+  for (const w of windows) titled.push((await run.xdotool('getwindowname', w)).trim());
+  assert.deepEqual(titled, [WINDOW_TITLE], 'the only visible window is the main window');
+
+  const info = await run.x11('xwininfo', ['-id', id]);
+  assert.match(info, /Width: 800\b/);
+  assert.match(info, /Height: 600\b/);
+  const state = await run.x11('xprop', ['-id', id, '_NET_WM_STATE']);
+  assert.doesNotMatch(state, /MAXIMIZED|FULLSCREEN/, state);
+});
+
+test('Ctrl with the wheel, plus or minus does not change the page zoom', async () => {
+  const measure = () => doc.eval('return { width: innerWidth, ratio: devicePixelRatio, scale: visualViewport.scale };');
+  const before = await measure();
+  assert.equal(before.width, 800);
+  const id = await run.windowId();
+  await run.xdotool('mousemove', '--window', id, '400', '300');
+  for (const keys of ['ctrl+plus', 'ctrl+equal', 'ctrl+KP_Add', 'ctrl+minus', 'ctrl+KP_Subtract', 'ctrl+plus']) {
+    await run.xdotool('key', '--window', id, '--clearmodifiers', keys);
+  }
+  await run.xdotool('keydown', 'ctrl', 'click', '--repeat', '3', '--delay', '100', '4', 'click', '--repeat', '2', '--delay', '100', '5', 'keyup', 'ctrl');
+
+  // Control: the keys and the wheel turns reached the page.
+  const arrived = await waitFor(async () => {
+    const seen = await doc.eval('return { keys: ctrlKeys.length, wheels: ctrlWheels };');
+    return seen.keys >= 6 && seen.wheels >= 5 && seen;
+  }, { what: 'the keys and wheel turns in the page' });
+  assert.ok(arrived);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.deepEqual(await measure(), before);
+});
