@@ -108,6 +108,26 @@ struct PendingReply {
 
 GtkWidget* AsWidget(GtkWindow* window) { return GTK_WIDGET(window); }
 
+// Shown instead of a page whose web process keeps ending: what happened,
+// and a link that loads the page again.
+std::string CrashPageHtml(const std::string& address) {
+  char* escaped = g_markup_escape_text(address.c_str(), -1);
+  std::string link(escaped);
+  g_free(escaped);
+  return "<!doctype html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
+         "<title>页面意外退出</title><style>"
+         "body{font-family:sans-serif;margin:0;display:flex;height:100vh;"
+         "align-items:center;justify-content:center;text-align:center;"
+         "color:#0f0f0f;background:#f6f6f6}"
+         "a{display:inline-block;margin-top:16px;padding:8px 20px;border-radius:8px;"
+         "background:#396cd8;color:#fff;text-decoration:none}"
+         "@media (prefers-color-scheme:dark){body{color:#f6f6f6;background:#2f2f2f}}"
+         "</style></head><body><main><h1>页面意外退出</h1>"
+         "<p>The page stopped unexpectedly several times in a row.</p>"
+         "<a id=\"reload\" href=\"" +
+         link + "\">重新加载 / Reload</a></main></body></html>";
+}
+
 // The files a drop target has read so far (none until the data arrives).
 DragState DropState(GtkDropTarget* target, double x, double y) {
   DragState state{.paths = {}, .x = x, .y = y};
@@ -175,6 +195,8 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
   webkit_settings_set_enable_javascript(settings, TRUE);
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated),
+                   this);
 
   const WindowConfig& config = *setup.config;
   window_ = GTK_WINDOW(gtk_application_window_new(app));
@@ -345,6 +367,25 @@ void GtkWebviewWindow::OnDestroy(GtkWidget*, gpointer self) {
   window->window_ = nullptr;
   window->view_ = nullptr;
   window->host_.OnClosed(*window);
+}
+
+void GtkWebviewWindow::OnWebProcessTerminated(WebKitWebView* view,
+                                              WebKitWebProcessTerminationReason reason,
+                                              gpointer self) {
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  auto* window = static_cast<GtkWebviewWindow*>(self);
+  const char* uri = webkit_web_view_get_uri(view);
+  std::string address = uri != nullptr ? uri : window->committed_uri_;
+  bool reload = window->crash_reload_.ShouldReload(CrashReloadPolicy::Clock::now());
+  g_printerr("[shellkit] the web process of window '%s' %s; %s\n", window->label_.c_str(),
+             reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "went over its memory limit",
+             reload ? "loading the page again" : "showing the error page");
+  if (reload) {
+    webkit_web_view_reload(view);
+  } else {
+    std::string html = CrashPageHtml(address);
+    webkit_web_view_load_alternate_html(view, html.c_str(), "about:blank", nullptr);
+  }
 }
 
 void GtkWebviewWindow::InstallDropTarget() {

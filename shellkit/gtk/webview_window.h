@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shellkit/core/app.h"
+#include "shellkit/core/crash_reload.h"
 #include "shellkit/core/file_drop.h"
 #include "shellkit/gtk/gobject_ptr.h"
 
@@ -86,6 +87,9 @@ class GtkWebviewWindow final : public WebviewWindow {
   static void OnDocumentReady(WebKitUserContentManager* manager,
                               JSCValue* value, gpointer self);
   static void OnDestroy(GtkWidget* widget, gpointer self);
+  static void OnWebProcessTerminated(WebKitWebView* view,
+                                     WebKitWebProcessTerminationReason reason,
+                                     gpointer self);
   void HandleMessage(JSCValue* value, WebKitScriptMessageReply* reply);
   void StartDocument();
   void InstallDropTarget();
@@ -105,6 +109,7 @@ class GtkWebviewWindow final : public WebviewWindow {
   std::string document_key_;
   gulong message_handler_id_ = 0;
   gulong ready_handler_id_ = 0;
+  CrashReloadPolicy crash_reload_;
   FileDropReporter file_drop_{[this](std::string_view event, const Json& payload) {
     EmitToPage(event, payload);
   }};

@@ -1,7 +1,9 @@
 # Built-in commands of the core modules (app, window, webview, path, event and
-# the modules this shell does not offer), and the drop events pages hear.
+# the modules this shell does not offer), the drop events pages hear
+# and the reload after a crashed web process.
 add_executable(core_modules_test
   "${CMAKE_CURRENT_LIST_DIR}/core_modules/app_module_test.cc"
+  "${CMAKE_CURRENT_LIST_DIR}/core_modules/crash_reload_test.cc"
   "${CMAKE_CURRENT_LIST_DIR}/core_modules/event_module_test.cc"
   "${CMAKE_CURRENT_LIST_DIR}/core_modules/file_drop_test.cc"
   "${CMAKE_CURRENT_LIST_DIR}/core_modules/path_module_test.cc"

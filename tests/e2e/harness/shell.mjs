@@ -20,11 +20,13 @@
 //                                checks the field holds exactly that text
 //   run.dragFiles(paths, opts)   drags files onto the main window as a file
 //                                manager does (XDND); see xdnd-drag.py
+//   run.descendants(re)          pids of the run's processes whose command
+//                                line matches re (e.g. /WebKitWebProcess/)
 //   run.browserOpened()          addresses handed to the system browser
 //   run.dataHome                 XDG_DATA_HOME of the run
 //   run.stop()                   ends the process group, removes temp folders
 import { spawn, execFile } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, chmodSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, chmodSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -232,6 +234,26 @@ function startOnce({ proxy, tls, env, dataHome, display, label }) {
       });
       await Promise.race([run.exited, delay(patience)]);
     }
+  };
+
+  run.descendants = (pattern) => {
+    const parents = new Map();
+    const commands = new Map();
+    for (const entry of readdirSync('/proc')) {
+      if (!/^\d+$/.test(entry)) continue;
+      try {
+        const status = readFileSync(`/proc/${entry}/status`, 'utf8');
+        parents.set(Number(entry), Number(/^PPid:\s+(\d+)/m.exec(status)[1]));
+        commands.set(Number(entry), readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0').join(' '));
+      } catch {
+        // ended meanwhile
+      }
+    }
+    const within = (pid) => {
+      for (let p = pid; p > 1; p = parents.get(p) ?? 0) if (p === run.pid) return true;
+      return false;
+    };
+    return [...commands].filter(([pid, command]) => pattern.test(command) && within(pid)).map(([pid]) => pid);
   };
 
   run.dragFiles = async (paths, { points = [[400, 300]], drop = true } = {}) => {
