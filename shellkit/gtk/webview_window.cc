@@ -108,26 +108,6 @@ struct PendingReply {
 
 GtkWidget* AsWidget(GtkWindow* window) { return GTK_WIDGET(window); }
 
-// Shown instead of a page whose web process keeps ending: what happened,
-// and a link that loads the page again.
-std::string CrashPageHtml(const std::string& address) {
-  char* escaped = g_markup_escape_text(address.c_str(), -1);
-  std::string link(escaped);
-  g_free(escaped);
-  return "<!doctype html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
-         "<title>页面意外退出</title><style>"
-         "body{font-family:sans-serif;margin:0;display:flex;height:100vh;"
-         "align-items:center;justify-content:center;text-align:center;"
-         "color:#0f0f0f;background:#f6f6f6}"
-         "a{display:inline-block;margin-top:16px;padding:8px 20px;border-radius:8px;"
-         "background:#396cd8;color:#fff;text-decoration:none}"
-         "@media (prefers-color-scheme:dark){body{color:#f6f6f6;background:#2f2f2f}}"
-         "</style></head><body><main><h1>页面意外退出</h1>"
-         "<p>The page stopped unexpectedly several times in a row.</p>"
-         "<a id=\"reload\" href=\"" +
-         link + "\">重新加载 / Reload</a></main></body></html>";
-}
-
 // The files a drop target has read so far (none until the data arrives).
 DragState DropState(GtkDropTarget* target, double x, double y) {
   DragState state{.paths = {}, .x = x, .y = y};
@@ -195,6 +175,7 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
   webkit_settings_set_enable_javascript(settings, TRUE);
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+  g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated),
                    this);
 
@@ -383,9 +364,29 @@ void GtkWebviewWindow::OnWebProcessTerminated(WebKitWebView* view,
   if (reload) {
     webkit_web_view_reload(view);
   } else {
-    std::string html = CrashPageHtml(address);
-    webkit_web_view_load_alternate_html(view, html.c_str(), "about:blank", nullptr);
+    window->ShowErrorPage({.heading = "页面意外退出",
+                           .reason = "The page stopped unexpectedly several times in a row.",
+                           .address = address});
   }
+}
+
+gboolean GtkWebviewWindow::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char* uri,
+                                        GError* error, gpointer self) {
+  // A load replaced by another one, or stopped by a navigation decision or a
+  // download, is no failure the user needs to see.
+  if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+      error->domain == WEBKIT_POLICY_ERROR || error->domain == WEBKIT_DOWNLOAD_ERROR) {
+    return FALSE;
+  }
+  static_cast<GtkWebviewWindow*>(self)->ShowErrorPage(
+      {.heading = "无法打开页面", .reason = error->message, .address = uri != nullptr ? uri : ""});
+  return TRUE;
+}
+
+void GtkWebviewWindow::ShowErrorPage(const ErrorPage& page) {
+  // A neutral address: the error page gets no rights of the page it stands for.
+  std::string html = ErrorPageHtml(page);
+  webkit_web_view_load_alternate_html(view_, html.c_str(), "about:blank", nullptr);
 }
 
 void GtkWebviewWindow::InstallDropTarget() {

@@ -10,6 +10,7 @@
 #include "shellkit/core/app.h"
 #include "shellkit/core/crash_reload.h"
 #include "shellkit/core/file_drop.h"
+#include "shellkit/gtk/error_page.h"
 #include "shellkit/gtk/gobject_ptr.h"
 
 namespace shellkit::gtk {
@@ -87,11 +88,14 @@ class GtkWebviewWindow final : public WebviewWindow {
   static void OnDocumentReady(WebKitUserContentManager* manager,
                               JSCValue* value, gpointer self);
   static void OnDestroy(GtkWidget* widget, gpointer self);
+  static gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent event,
+                               const char* uri, GError* error, gpointer self);
   static void OnWebProcessTerminated(WebKitWebView* view,
                                      WebKitWebProcessTerminationReason reason,
                                      gpointer self);
   void HandleMessage(JSCValue* value, WebKitScriptMessageReply* reply);
   void StartDocument();
+  void ShowErrorPage(const ErrorPage& page);
   void InstallDropTarget();
   void BlockPinchZoom();
 
