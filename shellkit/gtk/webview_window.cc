@@ -7,6 +7,7 @@
 
 #include "shellkit/core/ipc.h"
 #include "shellkit/core/js_sources.h"
+#include "shellkit/gtk/downloads.h"
 #include "shellkit/gtk/local_scheme.h"
 #include "shellkit/gtk/monitors.h"
 #include "shellkit/url/url.h"
@@ -137,6 +138,7 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
   std::string cache_dir = (std::filesystem::path(data_dir) / "cache").string();
   session_ = GObjectPtr<WebKitNetworkSession>::Adopt(
       webkit_network_session_new(data_dir.c_str(), cache_dir.c_str()));
+  SaveDownloadsInUserFolder(session_.get());
   std::string cookies = (std::filesystem::path(data_dir) / "cookies.sqlite").string();
   webkit_cookie_manager_set_persistent_storage(
       webkit_network_session_get_cookie_manager(session_.get()), cookies.c_str(),

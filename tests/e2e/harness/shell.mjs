@@ -24,6 +24,7 @@
 //                                line matches re (e.g. /WebKitWebProcess/)
 //   run.browserOpened()          addresses handed to the system browser
 //   run.dataHome                 XDG_DATA_HOME of the run
+//   run.downloadDir              the run's download folder (XDG_DOWNLOAD_DIR)
 //   run.stop()                   ends the process group, removes temp folders
 import { spawn, execFile } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, chmodSync } from 'node:fs';
@@ -117,8 +118,11 @@ function startOnce({ proxy, tls, env, dataHome, display, label }) {
   const binDir = path.join(tmp, 'bin');
   const browserLog = path.join(tmp, 'browser-opened.txt');
   const displayFile = path.join(tmp, 'display');
+  const downloadDir = path.join(tmp, 'downloads');
   for (const dir of [data, configHome, cacheHome, binDir]) mkdirSync(dir, { recursive: true });
   installBrowserRecorder(data, configHome, binDir, browserLog);
+  // The run's own download folder (the program creates it when needed).
+  writeFileSync(path.join(configHome, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloadDir}"\n`);
 
   const childEnv = {
     ...baseEnv(),
@@ -157,6 +161,7 @@ function startOnce({ proxy, tls, env, dataHome, display, label }) {
     pid: child.pid,
     label,
     dataHome: data,
+    downloadDir,
     stdout: '',
     stderr: '',
     exitStatus: undefined,
