@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 
-import { startWorld, launchShell, page, waitFor, PRODUCT_ORIGIN } from './harness/index.mjs';
+import { startShellAt, page, waitFor, PRODUCT_ORIGIN } from './harness/index.mjs';
 
 const HOME = `${PRODUCT_ORIGIN}/p/home`;
 const STEP = 'ISO-10303-21;\nHEADER;\nENDSEC;\nEND-ISO-10303-21;\n';
@@ -16,12 +16,12 @@ const EXPORT_PAGE = page(`
   document.getElementById('blob').href = URL.createObjectURL(new Blob(['solid part\\nendsolid part\\n'], { type: 'model/stl' }));
 </script>`, { title: 'export' });
 
-let world;
+let shell;
 let run;
 let doc;
 
 before(async () => {
-  world = await startWorld({
+  shell = await startShellAt(HOME, {
     routes: {
       '*': {
         '/p/home': EXPORT_PAGE,
@@ -31,16 +31,12 @@ before(async () => {
         },
       },
     },
+    label: 'downloads',
   });
-  const start = Date.now();
-  run = await launchShell({ ...world, env: { ORVANE_ENV: 'local', ORVANE_LOCAL_URL: HOME }, label: 'downloads' });
-  doc = await world.site.waitForDocument((d) => d.time >= start && d.href === HOME);
+  ({ run, doc } = shell);
 });
 
-after(async () => {
-  await run?.stop();
-  await world?.close();
-});
+after(() => shell?.close());
 
 const saved = () => (existsSync(run.downloadDir) ? readdirSync(run.downloadDir).sort() : []);
 

@@ -8,7 +8,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
-import { startWorld, launchShell, page, waitFor, PRODUCT_ORIGIN } from './harness/index.mjs';
+import { startShellAt, page, waitFor, PRODUCT_ORIGIN } from './harness/index.mjs';
 
 const EVENTS = ['shellkit://drag-enter', 'shellkit://drag-over', 'shellkit://drag-drop', 'shellkit://drag-leave'];
 
@@ -34,6 +34,7 @@ const DROP_PAGE = page(`
 const PRODUCT_PAGE = `${PRODUCT_ORIGIN}/drop.html`;
 const OTHER_PAGE = 'https://www.example.test/drop.html';
 
+let shell;
 let world;
 let run;
 let current;
@@ -41,15 +42,12 @@ let files;
 
 before(async () => {
   files = mkdtempSync(path.join(tmpdir(), 'orvane-drop-'));
-  world = await startWorld({ routes: { '*': { '/drop.html': DROP_PAGE } } });
-  const start = Date.now();
-  run = await launchShell({ ...world, env: { ORVANE_ENV: 'local', ORVANE_LOCAL_URL: PRODUCT_PAGE }, label: 'file-drop' });
-  current = await world.site.waitForDocument((d) => d.time >= start && d.href === PRODUCT_PAGE);
+  shell = await startShellAt(PRODUCT_PAGE, { routes: { '*': { '/drop.html': DROP_PAGE } }, label: 'file-drop' });
+  ({ world, run, doc: current } = shell);
 });
 
 after(async () => {
-  await run?.stop();
-  await world?.close();
+  await shell?.close();
   rmSync(files, { recursive: true, force: true });
 });
 

@@ -8,7 +8,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { startWorld, launchShell, page, waitFor, PRODUCT_ORIGIN } from './harness/index.mjs';
+import { startShellAt, page, waitFor, PRODUCT_ORIGIN } from './harness/index.mjs';
 
 const HOME = `${PRODUCT_ORIGIN}/p/home`;
 // The engine's web process itself, not the sandbox launcher around it.
@@ -18,12 +18,14 @@ const FLAKY = `${PRODUCT_ORIGIN}/flaky.html`;
 const SLOW = `${PRODUCT_ORIGIN}/slow.html`;
 const NEXT = `${PRODUCT_ORIGIN}/next.html`;
 
+let shell;
 let world;
 let run;
 let flakyBreaks = true; // /flaky.html drops the connection while this holds
 
 before(async () => {
-  world = await startWorld({
+  shell = await startShellAt(HOME, {
+    label: 'page-failures',
     routes: {
       '*': {
         '/p/home': page('<h1>deployment home</h1>'),
@@ -47,15 +49,10 @@ before(async () => {
       },
     },
   });
-  const start = Date.now();
-  run = await launchShell({ ...world, env: { ORVANE_ENV: 'local', ORVANE_LOCAL_URL: HOME }, label: 'crash' });
-  await world.site.waitForDocument((d) => d.time >= start && d.href === HOME);
+  ({ world, run } = shell);
 });
 
-after(async () => {
-  await run?.stop();
-  await world?.close();
-});
+after(() => shell?.close());
 
 // Ends the web process that shows the page. SIGKILL, because the engine
 // handles SIGSEGV itself; the program sees the same unexpected end.

@@ -4,7 +4,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { startWorld, launchShell, page, waitFor, PRODUCT_ORIGIN, WINDOW_TITLE } from './harness/index.mjs';
+import { startShellAt, page, waitFor, PRODUCT_ORIGIN, WINDOW_TITLE } from './harness/index.mjs';
 
 // A page taller than the window, which counts the keys and wheel turns that
 // reach it with Ctrl held (so the test knows its input arrived).
@@ -18,21 +18,16 @@ const ZOOM_PAGE = page(`
 </script>`, { title: 'zoom' });
 const HOME = `${PRODUCT_ORIGIN}/p/home`;
 
-let world;
+let shell;
 let run;
 let doc;
 
 before(async () => {
-  world = await startWorld({ routes: { '*': { '/p/home': ZOOM_PAGE } } });
-  const start = Date.now();
-  run = await launchShell({ ...world, env: { ORVANE_ENV: 'local', ORVANE_LOCAL_URL: HOME }, label: 'window' });
-  doc = await world.site.waitForDocument((d) => d.time >= start && d.href === HOME);
+  shell = await startShellAt(HOME, { routes: { '*': { '/p/home': ZOOM_PAGE } }, label: 'window' });
+  ({ run, doc } = shell);
 });
 
-after(async () => {
-  await run?.stop();
-  await world?.close();
-});
+after(() => shell?.close());
 
 test('one window, titled, 800 x 600 and not maximized', async () => {
   const id = await run.windowId();

@@ -6,11 +6,15 @@
 //   const world = await startWorld({ routes, extraNames });   // { tls, site, proxy, close }
 //   const run = await launchShell({ ...world, env: { ORVANE_ENV: 'qa' } });
 //   t.after(() => run.stop());
+//
+// Or both at once, for a suite that works on pages of its own:
+//   const shell = await startShellAt(url, { routes, label });  // { world, run, doc, close }
 import { rmSync } from 'node:fs';
 
 import { makeCertificates } from './certs.mjs';
 import { startProxy } from './proxy.mjs';
 import { startSite } from './site.mjs';
+import { launchShell } from './shell.mjs';
 
 export * from './hosts.mjs';
 export * from './wait.mjs';
@@ -33,6 +37,27 @@ export async function startWorld({ routes = {}, extraNames = [] } = {}) {
       rmSync(tls.dir, { recursive: true, force: true });
     },
   };
+}
+
+// A world, and one program run whose deployment URL is `url` (an address
+// of the world's sites); resolves when the page at `url` runs its driver,
+// with that page as `doc`. `close()` ends the run, then the world.
+export async function startShellAt(url, { routes = {}, extraNames = [], env = {}, label = 'run' } = {}) {
+  const world = await startWorld({ routes, extraNames });
+  let run;
+  const close = async () => {
+    await run?.stop();
+    await world.close();
+  };
+  try {
+    const start = Date.now();
+    run = await launchShell({ ...world, env: { ORVANE_ENV: 'local', ORVANE_LOCAL_URL: url, ...env }, label });
+    const doc = await world.site.waitForDocument((d) => d.time >= start && d.href === url);
+    return { world, run, doc, close };
+  } catch (error) {
+    await close();
+    throw error;
+  }
 }
 
 // The lines of a text, without the empty rest after the final line end.

@@ -278,15 +278,15 @@ function startOnce({ proxy, tls, env, dataHome, display, label }) {
   // Copies the shown page's text: a click on an empty spot of the page
   // (bottom right of the 800 x 600 window), select all, copy, then read the
   // X clipboard. Empty text when nothing could be copied yet.
+  // The text on the X clipboard ('' when there is none).
+  const readClipboard = () => run.x11('xclip', ['-o', '-selection', 'clipboard'], { timeout: 10_000 })
+    .catch(() => '');
+
   run.pageText = async ({ at = [790, 590] } = {}) => {
     const id = await run.windowId();
     await run.xdotool('mousemove', '--window', id, String(at[0]), String(at[1]), 'click', '1');
     await run.xdotool('key', '--window', id, '--clearmodifiers', 'ctrl+a', 'ctrl+c');
-    try {
-      return await run.x11('xclip', ['-o', '-selection', 'clipboard'], { timeout: 10_000 });
-    } catch {
-      return '';
-    }
+    return readClipboard();
   };
 
   // xdotool types a character without a key in the keymap by remapping a
@@ -304,11 +304,7 @@ function startOnce({ proxy, tls, env, dataHome, display, label }) {
       if (!text) return;
       await run.xdotool('type', '--window', id, '--delay', '80', text);
       await run.xdotool('key', '--window', id, '--clearmodifiers', 'ctrl+a', 'ctrl+c');
-      try {
-        held = await run.x11('xclip', ['-o', '-selection', 'clipboard'], { timeout: 10_000 });
-      } catch {
-        held = '';
-      }
+      held = await readClipboard();
       if (held === text) return;
       await delay(300 * attempt);
     }
