@@ -9,7 +9,7 @@ add_executable(url_test
 )
 target_link_libraries(url_test PRIVATE
   shellkit_url GTest::gtest_main nlohmann_json::nlohmann_json)
-# CI checks out the repository with a copy of shared/ beside it.
+# The web platform's URL and IDNA test data, kept in the repository.
 target_compile_definitions(url_test PRIVATE
-  ORVANE_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
+  ORVANE_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data/wpt")
 gtest_discover_tests(url_test)
