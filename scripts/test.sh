@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: C++ unit
 # tests, page-script tests in Chromium and end-to-end tests of the real
-# program under Xvfb.
+# program under Xvfb; then the C++ unit tests once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer. A compiler warning in our
+# code fails the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 npm ci --no-audit --no-fund
-bash scripts/build.sh
+bash scripts/build.sh -DORVANE_WARNINGS_AS_ERRORS=ON
 ctest --preset default
+cmake --preset asan -DORVANE_WARNINGS_AS_ERRORS=ON
+cmake --build --preset asan
+ctest --preset asan

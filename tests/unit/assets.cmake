@@ -13,4 +13,4 @@ target_link_libraries(assets_test PRIVATE
 target_compile_definitions(assets_test PRIVATE
   OV_TEST_SOURCE_ROOT="${PROJECT_SOURCE_DIR}"
   OV_TEST_PRODUCT_ORIGIN="${ORVANE_PRODUCT_ORIGIN}")
-gtest_discover_tests(assets_test)
+gtest_discover_tests(assets_test DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)

@@ -7,4 +7,4 @@ add_executable(native_test
   ${CMAKE_CURRENT_LIST_DIR}/native/framework_pieces_test.cc
   ${CMAKE_CURRENT_LIST_DIR}/native/ipc_test.cc)
 target_link_libraries(native_test PRIVATE orvane_lib shellkit_test_fakes GTest::gtest_main)
-gtest_discover_tests(native_test DISCOVERY_TIMEOUT 60)
+gtest_discover_tests(native_test DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)

@@ -12,4 +12,4 @@ target_link_libraries(url_test PRIVATE
 # The web platform's URL and IDNA test data, kept in the repository.
 target_compile_definitions(url_test PRIVATE
   ORVANE_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data/wpt")
-gtest_discover_tests(url_test)
+gtest_discover_tests(url_test DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
