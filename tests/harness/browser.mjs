@@ -28,10 +28,16 @@
 //                 the scripts run in); unknown sub-resources are aborted.
 //   scripts       page scripts to inject, e.g. ['single-tab-guard'] (default [])
 //   variant       product variant written into the scripts ("3Dshape")
-//   injectAt      moments of evaluation, default ['commit', 'load']: at document
-//                 start (before the page's own scripts) and again from a
-//                 "load" listener, as the shell does on both load notifications.
-//                 Scripts run in the top-level document only.
+//   injectAt      moments of evaluation, default ['domready', 'load'], as the
+//                 shell does on its two load notifications: at DOM ready,
+//                 from a "DOMContentLoaded" listener on the window (it runs
+//                 after the document's own listeners, as the shell hears of
+//                 DOM ready through a message that comes after them), and
+//                 again from a "load" listener.
+//                 'commit' evaluates at document start instead
+//                 (before the page's own scripts), for a test that needs the
+//                 scripts in place while the document is parsed; the moments
+//                 combine. Scripts run in the top-level document only.
 //   bridge        'full' (default) | 'no-opener' | 'none' | 'late'
 //   bridgeDelayMs for 'late': the full bridge appears after this many ms
 //                 (page timers, so the fake clock controls it)
@@ -222,6 +228,7 @@ function pageSideInjector({ texts, injectAt }) {
   };
   Object.defineProperty(window, '__OV_TEST_EVALUATE_SCRIPTS__', { value: evaluateAll });
   if (injectAt.includes('commit')) evaluateAll();
+  if (injectAt.includes('domready')) window.addEventListener('DOMContentLoaded', evaluateAll);
   if (injectAt.includes('load')) window.addEventListener('load', evaluateAll);
 }
 
@@ -253,7 +260,7 @@ export async function newShellPage(browser, options = {}) {
   const { fixtures = {}, clock = false, viewport = { width: 1000, height: 700 } } = options;
   // What the init scripts of later documents do; reconfigure() changes it.
   const settings = {
-    scripts: [], variant: '3Dshape', injectAt: ['commit', 'load'],
+    scripts: [], variant: '3Dshape', injectAt: ['domready', 'load'],
     bridge: 'full', bridgeDelayMs: 0, frozenCore: true, invoke: 'resolve', invokeValue: null,
     openUrl: 'resolve', stubWindowOpen: false,
   };

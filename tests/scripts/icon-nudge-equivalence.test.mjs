@@ -134,9 +134,14 @@ function changePage({ seed, round }) {
 async function runOne(scriptTextToRun, fixtures, seed) {
   const sp = await newShellPage(browser, { fixtures, clock: true });
   try {
-    // Injected as the shell injects it: evaluated in the top document at
-    // document start (the later evaluation would find the marker).
-    await sp.addInitScript((text) => { if (window.top === window) (0, eval)(text); }, scriptTextToRun);
+    // Injected as the shell injects it: evaluated in the top document at DOM
+    // ready and again after "load" (where it finds its marker).
+    await sp.addInitScript((text) => {
+      if (window.top !== window) return;
+      const evaluate = () => { (0, eval)(text); };
+      window.addEventListener('DOMContentLoaded', evaluate);
+      window.addEventListener('load', evaluate);
+    }, scriptTextToRun);
     await sp.goto(HOME_URL);
     const snapshots = [await pageSnapshot(sp)];
     for (let round = 1; round <= 3; round++) {

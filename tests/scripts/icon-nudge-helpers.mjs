@@ -23,10 +23,11 @@ export function page(body, { css = BUTTON_CSS, head = '' } = {}) {
 }
 
 // Opens `url` (default the home page) with `fixtures` served and the given page
-// scripts injected at document start and after load, on a paused fake clock.
+// scripts injected at DOM ready and after load, on a paused fake clock.
 // After "load" the script has run its first passes over the parsed page.
-export async function openWithScripts(browser, fixtures, { url = HOME_URL, scripts = ['icon-nudge'], variant } = {}) {
-  const shellPage = await openPage(browser, url, { fixtures, scripts, variant, clock: true });
+// `injectAt` as in the harness (default: DOM ready and load).
+export async function openWithScripts(browser, fixtures, { url = HOME_URL, scripts = ['icon-nudge'], variant, injectAt } = {}) {
+  const shellPage = await openPage(browser, url, { fixtures, scripts, variant, injectAt, clock: true });
   return shellPage;
 }
 

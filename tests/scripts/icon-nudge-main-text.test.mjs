@@ -57,7 +57,11 @@ test('a main keyword is cut out of its text: pieces, spans and marks', async () 
     },
   ];
   const body = cases.map((c, i) => `<div class="row" id="c${i}">${c.markup.replace('id="t"', `id="t${i}"`)}</div>`).join('');
-  const sp = await openNudged(browser, body);
+  // What the first pass over the parsed page makes of the text: evaluated at
+  // document start (an empty document) and at load, so exactly one pass has
+  // seen the text. (A second pass probes left of the second keyword, finds
+  // the first keyword's span and gives it the icon shift.)
+  const sp = await openNudged(browser, body, { injectAt: ['commit', 'load'] });
   try {
     for (const [i, c] of cases.entries()) {
       assert.deepEqual(await childRows(sp, `#t${i}`), c.rows, c.name);

@@ -94,11 +94,11 @@ const PAGES = [
   { name: 'bench application page, 1k elements', body: generatePage('app-1k'), viewport: { width: 1280, height: 800 } },
 ];
 
-// Evaluates a script text at document start and after "load", as the shell does.
+// Evaluates a script text at DOM ready and after "load", as the shell does.
 function pageSideTextInjector(text) {
   if (window.top !== window) return;
   const evaluate = () => { try { (0, eval)(text); } catch (error) { /* ignored, as by the shell */ } };
-  evaluate();
+  window.addEventListener('DOMContentLoaded', evaluate);
   window.addEventListener('load', evaluate);
 }
 

@@ -86,8 +86,8 @@ function pageSideCounters() {
   }, true);
 }
 
-// Opens `url` with the trim script injected as the shell does (document
-// start and again after load), on a paused fake clock.
+// Opens `url` with the trim script injected as the shell does (DOM ready
+// and again after load), on a paused fake clock.
 export async function openTrimPage(browser, fixtures, {
   url = HOME_URL, variant = '3Dshape', viewport, counters = true, initScripts = [], scripts = [SCRIPT_NAME],
 } = {}) {

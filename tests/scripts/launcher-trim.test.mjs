@@ -36,7 +36,7 @@ test('script text: one function expression after a line end, variant placeholder
 test('installs once per document: a second evaluation adds no observer, listener or timer', async () => {
   const sp = await openTrimPage(browser, { [HOME_URL]: page(homeBody()) });
   try {
-    // The harness already evaluated the script twice (document start and load).
+    // The harness already evaluated the script twice (DOM ready and load).
     await sp.evaluateScripts();
     await sp.clock.runFor(4100);
     const c = await counters(sp);
