@@ -1,18 +1,20 @@
 
 (function () {
-  'use strict';
+  "use strict";
 
   // Icon nudge: in the launcher's home action buttons ("上传文件" and the
   // like) the icon moves to the right, the main label 18 px to the left and a
   // smaller second line 8 px to the left. Works only through the page's DOM;
   // installs once per document and then runs on its own timers.
 
-  const INSTALL_MARKER = '__OV_AGGRESSIVE_ICON_NUDGE_V1__';
+  const INSTALL_MARKER = "__OV_AGGRESSIVE_ICON_NUDGE_V1__";
   if (window[INSTALL_MARKER]) return;
   window[INSTALL_MARKER] = true;
 
-  const KEYWORDS = ['查看/评审模型', '查看模型', '评审模型', '上传文件'];
-  const MAIN_MOVE_KEYWORDS = ['查看/评审模型', '上传文件'];
+  // ---- constants -------------------------------------------------------------
+
+  const KEYWORDS = ["查看/评审模型", "查看模型", "评审模型", "上传文件"];
+  const MAIN_MOVE_KEYWORDS = ["查看/评审模型", "上传文件"];
   const NUDGE = 40;
   const TEXT_NUDGE = -8;
   const MAIN_TEXT_NUDGE = -18;
@@ -24,11 +26,11 @@
   const REPEAT_PERIOD = 1200;
 
   const CLICKABLE_SELECTOR = "button, a, [role='button']";
-  const MAIN_TEXT_ATTR = 'data-ov-main-text';
-  const MAIN_WRAP_DONE_ATTR = 'data-ov-main-wrap-done';
-  const TIGHT_TEXT_ATTR = 'data-ov-tight-text';
-  const MARK = '1';
-  const MAIN_TEXT_SPAN_SELECTOR = 'span[' + MAIN_TEXT_ATTR + '="' + MARK + '"]';
+  const MAIN_TEXT_ATTR = "data-ov-main-text";
+  const MAIN_WRAP_DONE_ATTR = "data-ov-main-wrap-done";
+  const TIGHT_TEXT_ATTR = "data-ov-tight-text";
+  const MARK = "1";
+  const MAIN_TEXT_SPAN_SELECTOR = "span[" + MAIN_TEXT_ATTR + '="' + MARK + '"]';
   const DOCUMENT_NODE = 9;
   const SHOW_ELEMENT = 0x1;
   const SHOW_TEXT = 0x4;
@@ -36,29 +38,29 @@
   const DOCUMENT_POSITION_FOLLOWING = 0x4;
 
   const ICON_DECLARATIONS = [
-    ['position', 'relative'],
-    ['transform', 'translateX(' + NUDGE + 'px)'],
-    ['left', NUDGE + 'px'],
+    ["position", "relative"],
+    ["transform", "translateX(" + NUDGE + "px)"],
+    ["left", NUDGE + "px"],
   ];
   const MAIN_TEXT_DECLARATIONS = textShiftDeclarations(MAIN_TEXT_NUDGE);
   const SECONDARY_TEXT_DECLARATIONS = textShiftDeclarations(TEXT_NUDGE);
 
   function textShiftDeclarations(shiftPx) {
     return [
-      ['display', 'inline-block'],
-      ['width', 'max-content'],
-      ['max-width', 'max-content'],
-      ['margin', '0'],
-      ['padding', '0'],
-      ['transform', 'translateX(' + shiftPx + 'px)'],
-      ['will-change', 'transform'],
+      ["display", "inline-block"],
+      ["width", "max-content"],
+      ["max-width", "max-content"],
+      ["margin", "0"],
+      ["padding", "0"],
+      ["transform", "translateX(" + shiftPx + "px)"],
+      ["will-change", "transform"],
     ];
   }
 
-  // ---- text ---------------------------------------------------------------
+  // ---- text -----------------------------------------------------------------
 
   function norm(value) {
-    return String(value == null ? '' : value).replace(/\s+/g, ' ').trim();
+    return String(value == null ? "" : value).replace(/\s+/g, " ").trim();
   }
 
   const NORMALISED_KEYWORDS = KEYWORDS.map(norm);
@@ -105,7 +107,7 @@
     return false;
   }
 
-  // ---- styles -------------------------------------------------------------
+  // ---- styles ---------------------------------------------------------------
 
   // Serialised form of each written value, as the inline style reports it
   // back ("0" reads back as "0px"), so that a value already in place with the
@@ -114,15 +116,15 @@
   let scratchStyle = null;
 
   function serialisedValue(property, value) {
-    const key = property + ':' + value;
+    const key = property + ":" + value;
     if (serialisedValues.has(key)) return serialisedValues.get(key);
-    let serialised = null;
+    let serialised;
     try {
-      if (!scratchStyle) scratchStyle = document.createElement('div').style;
-      scratchStyle.setProperty(property, value, 'important');
+      if (!scratchStyle) scratchStyle = document.createElement("div").style;
+      scratchStyle.setProperty(property, value, "important");
       serialised = scratchStyle.getPropertyValue(property);
       scratchStyle.removeProperty(property);
-    } catch (e) {
+    } catch {
       serialised = null;
     }
     serialisedValues.set(key, serialised);
@@ -131,17 +133,17 @@
 
   function setImportant(style, property, value) {
     const wanted = serialisedValue(property, value);
-    if (wanted && style.getPropertyPriority(property) === 'important' &&
+    if (wanted && style.getPropertyPriority(property) === "important" &&
         style.getPropertyValue(property) === wanted) {
       return;
     }
-    style.setProperty(property, value, 'important');
+    style.setProperty(property, value, "important");
   }
 
   function writeDeclarations(el, declarations) {
     if (!el) return;
     const style = el.style;
-    if (!style || typeof style.setProperty !== 'function') return;
+    if (!style || typeof style.setProperty !== "function") return;
     for (const [property, value] of declarations) setImportant(style, property, value);
   }
 
@@ -157,7 +159,7 @@
     writeDeclarations(el, SECONDARY_TEXT_DECLARATIONS);
   }
 
-  // ---- reading the page ---------------------------------------------------
+  // ---- reading the page -----------------------------------------------------
 
   function windowOf(node) {
     const doc = node && node.ownerDocument;
@@ -168,7 +170,7 @@
     try {
       const view = windowOf(el);
       return view ? view.getComputedStyle(el) : null;
-    } catch (e) {
+    } catch {
       return null;
     }
   }
@@ -183,13 +185,13 @@
   function isClickableLike(el) {
     try {
       if (el.matches(CLICKABLE_SELECTOR)) return true;
-    } catch (e) { /* not a selectable element */ }
-    const className = String(el.getAttribute('class') || '').toLowerCase();
-    if (className.indexOf('btn') !== -1 || className.indexOf('button') !== -1) return true;
-    if (el.hasAttribute('tabindex')) return true;
-    if (typeof el.onclick === 'function') return true;
+    } catch { /* not a selectable element */ }
+    const className = String(el.getAttribute("class") || "").toLowerCase();
+    if (className.indexOf("btn") !== -1 || className.indexOf("button") !== -1) return true;
+    if (el.hasAttribute("tabindex")) return true;
+    if (typeof el.onclick === "function") return true;
     const style = computedStyleOf(el);
-    return !!style && style.cursor === 'pointer';
+    return !!style && style.cursor === "pointer";
   }
 
   function textBox(textNode) {
@@ -197,7 +199,7 @@
       const range = textNode.ownerDocument.createRange();
       range.selectNodeContents(textNode);
       return range.getBoundingClientRect();
-    } catch (e) {
+    } catch {
       return null;
     }
   }
@@ -219,17 +221,17 @@
   }
 
   function isSpan(el) {
-    return String(el.localName).toLowerCase() === 'span';
+    return String(el.localName).toLowerCase() === "span";
   }
 
-  // ---- documents, roots and targets ----------------------------------------
+  // ---- documents, roots and targets -----------------------------------------
 
   function collectDocs() {
     const docs = [{ doc: document, win: window }];
-    let frames = [];
+    let frames;
     try {
-      frames = document.querySelectorAll('iframe');
-    } catch (e) {
+      frames = document.querySelectorAll("iframe");
+    } catch {
       frames = [];
     }
     for (const frame of frames) {
@@ -237,7 +239,7 @@
         const doc = frame.contentDocument;
         const win = frame.contentWindow;
         if (doc && win) docs.push({ doc, win });
-      } catch (e) { /* another origin, or not reachable */ }
+      } catch { /* another origin, or not reachable */ }
     }
     return docs;
   }
@@ -257,8 +259,8 @@
   }
 
   function allTextOf(root) {
-    if (root.nodeType === DOCUMENT_NODE) return root.documentElement ? root.documentElement.textContent || '' : '';
-    return root.textContent || '';
+    if (root.nodeType === DOCUMENT_NODE) return root.documentElement ? root.documentElement.textContent || "" : "";
+    return root.textContent || "";
   }
 
   // The text nodes of a root (a document or a shadow root) that hold a
@@ -303,10 +305,10 @@
     if (!hasArea(box)) return;
     const y = box.top + box.height / 2;
     for (const offset of PROBE_OFFSETS) {
-      let hit = null;
+      let hit;
       try {
         hit = doc.elementFromPoint(box.left - offset, y);
-      } catch (e) {
+      } catch {
         hit = null;
       }
       if (hit && hit !== container && container.contains(hit)) {
@@ -339,7 +341,7 @@
     let from = 0;
     for (;;) {
       let at = -1;
-      let found = '';
+      let found = "";
       for (const keyword of MAIN_MOVE_KEYWORDS) {
         const index = raw.indexOf(keyword, from);
         if (index !== -1 && (at === -1 || index < at)) {
@@ -349,7 +351,7 @@
       }
       if (at === -1) break;
       if (at > from) fragment.appendChild(doc.createTextNode(raw.slice(from, at)));
-      const span = doc.createElement('span');
+      const span = doc.createElement("span");
       span.setAttribute(MAIN_TEXT_ATTR, MARK);
       span.appendChild(doc.createTextNode(found));
       fragment.appendChild(span);
@@ -358,7 +360,7 @@
     if (from < raw.length) fragment.appendChild(doc.createTextNode(raw.slice(from)));
     try {
       parent.replaceChild(fragment, textNode);
-    } catch (e) {
+    } catch {
       return false;
     }
     return true;
@@ -380,12 +382,12 @@
     const parent = textNode.parentElement;
     if (isMarked(parent, TIGHT_TEXT_ATTR) && parent.childNodes.length === 1) return parent;
     try {
-      const span = textNode.ownerDocument.createElement('span');
+      const span = textNode.ownerDocument.createElement("span");
       span.setAttribute(TIGHT_TEXT_ATTR, MARK);
       span.textContent = text;
       textNode.parentNode.replaceChild(span, textNode);
       return span;
-    } catch (e) {
+    } catch {
       return null;
     }
   }
@@ -433,10 +435,10 @@
 
   function apply() {
     for (const { doc } of collectDocs()) {
-      let roots = [];
+      let roots;
       try {
         roots = collectRoots(doc);
-      } catch (e) {
+      } catch {
         roots = [];
       }
       for (const root of roots) {
@@ -449,11 +451,11 @@
   function runPass() {
     try {
       apply();
-    } catch (e) { /* the next pass starts over */ }
+    } catch { /* the next pass starts over */ }
   }
 
   runPass();
-  window.addEventListener('load', runPass);
+  window.addEventListener("load", runPass);
   for (const delay of ONE_OFF_PASS_DELAYS) setTimeout(runPass, delay);
   setInterval(runPass, REPEAT_PERIOD);
 })();

@@ -13,9 +13,7 @@
   }
   window.__SHELL_LAUNCHER_UI_TRIM_PATCHED_V3__ = true;
 
-  // ---------------------------------------------------------------------------
-  // Product variant and configuration (fixed once, at installation)
-  // ---------------------------------------------------------------------------
+  // ---- product variant and configuration (fixed once, at installation) ------
 
   const PRODUCT_VARIANT = "__OV_PRODUCT_VARIANT__";
   const IS_LEGACY = String(PRODUCT_VARIANT).toLowerCase() === "kestrune";
@@ -201,9 +199,7 @@
     return Math.min(high, Math.max(low, value));
   }
 
-  // ---------------------------------------------------------------------------
-  // Shared DOM routines
-  // ---------------------------------------------------------------------------
+  // ---- shared DOM routines --------------------------------------------------
 
   function norm(value) {
     if (value === null || value === undefined || value === "") {
@@ -427,9 +423,7 @@
     return found;
   }
 
-  // ---------------------------------------------------------------------------
-  // Writes and the bookkeeping of this script's own changes
-  // ---------------------------------------------------------------------------
+  // ---- writes and the bookkeeping of this script's own changes --------------
 
   function serializedValue(property, value) {
     const key = property + "\n" + value;
@@ -521,7 +515,7 @@
     settleRecords();
     try {
       action();
-    } catch (error) {
+    } catch {
       // a failing click is passed over
     }
     if (observer && pass && observer.takeRecords().length > 0) {
@@ -546,9 +540,7 @@
     }
   }
 
-  // ---------------------------------------------------------------------------
-  // Step 1: sidebar trim
-  // ---------------------------------------------------------------------------
+  // ---- step 1: sidebar trim -------------------------------------------------
 
   function trimSidebar() {
     for (const text of REMOVE_SIDEBAR_TEXTS) {
@@ -562,9 +554,7 @@
     }
   }
 
-  // ---------------------------------------------------------------------------
-  // Step 2: top-banner trim
-  // ---------------------------------------------------------------------------
+  // ---- step 2: top-banner trim ----------------------------------------------
 
   function nearestBannerNode(el, keyword) {
     const width = window.innerWidth;
@@ -641,9 +631,7 @@
     }
   }
 
-  // ---------------------------------------------------------------------------
-  // Step 3: fixed top-strip trim
-  // ---------------------------------------------------------------------------
+  // ---- step 3: fixed top-strip trim -----------------------------------------
 
   function isTopStripContainer(el) {
     if (!visible(el) || isHugeNode(el)) {
@@ -753,16 +741,14 @@
     }
   }
 
-  // ---------------------------------------------------------------------------
-  // Home badges (default variant only)
-  // ---------------------------------------------------------------------------
+  // ---- home badges (default variant only) -----------------------------------
 
   function pseudoContentHasBadgeText(el) {
     for (const pseudo of ["::before", "::after"]) {
-      let content = "";
+      let content;
       try {
         content = viewOf(el).getComputedStyle(el, pseudo).content || "";
-      } catch (error) {
+      } catch {
         content = "";
       }
       content = content.replace(/^["']/, "").replace(/["']$/, "");
@@ -792,10 +778,10 @@
   }
 
   function isFloating(el) {
-    let position = "";
+    let position;
     try {
       position = String(viewOf(el).getComputedStyle(el).position || "").toLowerCase();
-    } catch (error) {
+    } catch {
       position = "";
     }
     return position === "absolute" || position === "fixed" || position === "sticky";
@@ -865,10 +851,10 @@
   }
 
   function sheetMayShowBadge(sheet) {
-    let rules = null;
+    let rules;
     try {
       rules = sheet.cssRules;
-    } catch (error) {
+    } catch {
       return true;
     }
     return !rules || rulesMayShowBadge(rules);
@@ -908,7 +894,7 @@
         }
       }
       return false;
-    } catch (error) {
+    } catch {
       return true;
     }
   }
@@ -1030,7 +1016,7 @@
     }
     const scan = scanBadgeClassesAndShadowRoots(root);
     const pseudoPossible = pseudoBadgeTextPossible(scan.shadowRoots);
-    let candidates = null;
+    let candidates;
     let allCandidates = null;
     if (pseudoPossible) {
       candidates = [root].concat(Array.prototype.slice.call(root.querySelectorAll("*")));
@@ -1075,9 +1061,7 @@
     }
   }
 
-  // ---------------------------------------------------------------------------
-  // Home actions and kept buttons
-  // ---------------------------------------------------------------------------
+  // ---- home actions and kept buttons ----------------------------------------
 
   function nearestModuleNode(el) {
     return isElement(el) ? el.closest(MODULE_SELECTOR) : null;
@@ -1322,7 +1306,7 @@
         if (frameDocument && frameWindow) {
           frames.push(frameDocument);
         }
-      } catch (error) {
+      } catch {
         // a frame of another origin is skipped
       }
     }
@@ -1354,7 +1338,7 @@
         for (const inner of frameDocumentsOf(frameDocument)) {
           documents.push(inner);
         }
-      } catch (error) {
+      } catch {
         // an unreachable frame is skipped
       }
     }
@@ -1362,10 +1346,10 @@
       for (const button of keptButtonsOf(doc)) {
         setMark(button, KEEP_BUTTON_ATTR);
         for (const el of Array.prototype.slice.call(button.querySelectorAll("*"))) {
-          let style = null;
+          let style;
           try {
             style = viewOf(el).getComputedStyle(el);
-          } catch (error) {
+          } catch {
             style = null;
           }
           if (!isIconLike(el, style)) {
@@ -1380,9 +1364,7 @@
     }
   }
 
-  // ---------------------------------------------------------------------------
-  // The pass and its scheduling
-  // ---------------------------------------------------------------------------
+  // ---- the pass and its scheduling ------------------------------------------
 
   function apply() {
     try {
@@ -1395,7 +1377,7 @@
       }
       nudgeKeepButtonsGlobally();
       forceNudgeKeepButtonsEverywhere();
-    } catch (error) {
+    } catch {
       // the pass ends here; the next trigger runs a complete pass
     }
   }
@@ -1421,7 +1403,7 @@
       // Changes made before the pass began are all seen by it.
       observer.takeRecords();
     }
-    let again = false;
+    let again;
     try {
       apply();
     } finally {

@@ -1,5 +1,9 @@
 
 (function () {
+  // Not in strict mode, on purpose: a bridge member that the shell will not
+  // let go of stays as it was when replaced, without an error midway through
+  // the installation.
+
   // Single-tab guard: keeps the web application inside the one desktop window.
   // New-tab links, new-window forms and window.open become navigations of this
   // window; help-centre and feedback pages go to the system browser through the
@@ -9,59 +13,59 @@
   }
   window.__SHELL_SINGLE_TAB_PATCHED__ = true;
 
-  // ---- constants -----------------------------------------------------------
+  // ---- constants ------------------------------------------------------------
 
-  var PRODUCT_VARIANT = "__OV_PRODUCT_VARIANT__";
-  var PRODUCT_ORIGIN = "__OV_PRODUCT_ORIGIN__";
-  var IS_LEGACY = String(PRODUCT_VARIANT).toLowerCase() === "kestrune";
+  const PRODUCT_VARIANT = "__OV_PRODUCT_VARIANT__";
+  const PRODUCT_ORIGIN = "__OV_PRODUCT_ORIGIN__";
+  const IS_LEGACY = String(PRODUCT_VARIANT).toLowerCase() === "kestrune";
 
-  var HELP_CENTER_OLD_URL = PRODUCT_ORIGIN + "/helpcenter";
-  var HELP_CENTER_NEW_URL = PRODUCT_ORIGIN + (IS_LEGACY ? "/helpcenter/3d-review" : "/helpcenter/3d-cad");
+  const HELP_CENTER_OLD_URL = PRODUCT_ORIGIN + "/helpcenter";
+  const HELP_CENTER_NEW_URL = PRODUCT_ORIGIN + (IS_LEGACY ? "/helpcenter/3d-review" : "/helpcenter/3d-cad");
 
-  var EXTERNAL_LINK_TEXTS = ["问题反馈", "帮助中心"];
-  var EXTERNAL_LINK_KEYWORDS = ["/helpcenter", "/feedback"];
-  var INTERNAL_NAV_KEYWORDS = IS_LEGACY ? [] : ["/p/home", "/workbench", "/workspace"];
-  var INTERNAL_NAV_TEXTS = IS_LEGACY ? [] : ["返回工作台", "返回主页", "返回首页"];
+  const EXTERNAL_LINK_TEXTS = ["问题反馈", "帮助中心"];
+  const EXTERNAL_LINK_KEYWORDS = ["/helpcenter", "/feedback"];
+  const INTERNAL_NAV_KEYWORDS = IS_LEGACY ? [] : ["/p/home", "/workbench", "/workspace"];
+  const INTERNAL_NAV_TEXTS = IS_LEGACY ? [] : ["返回工作台", "返回主页", "返回首页"];
 
-  var INTERNAL_NAV_BLOCK_TTL_MS = IS_LEGACY ? 0 : 2500;
-  var EXTERNAL_INTENT_TTL_MS = 4000;
-  var EXTERNAL_INTENT_STORAGE_KEY = "__ov_external_intent_v1__";
-  var EXTERNAL_OPENED_STORAGE_KEY = "__ov_external_opened_url_v1__";
+  const INTERNAL_NAV_BLOCK_TTL_MS = IS_LEGACY ? 0 : 2500;
+  const EXTERNAL_INTENT_TTL_MS = 4000;
+  const EXTERNAL_INTENT_STORAGE_KEY = "__ov_external_intent_v1__";
+  const EXTERNAL_OPENED_STORAGE_KEY = "__ov_external_opened_url_v1__";
 
-  var EXTERNAL_TRIGGER_DEPTH = 8;
-  var INTERNAL_TRIGGER_DEPTH = 10;
-  var BRIDGE_GUARD_RETRY_DELAYS_MS = [800, 1800];
-  var WATCHER_PERIOD_MS = 250;
-  var OPEN_URL_COMMAND = "plugin:opener|open_url";
+  const EXTERNAL_TRIGGER_DEPTH = 8;
+  const INTERNAL_TRIGGER_DEPTH = 10;
+  const BRIDGE_GUARD_RETRY_DELAYS_MS = [800, 1800];
+  const WATCHER_PERIOD_MS = 250;
+  const OPEN_URL_COMMAND = "plugin:opener|open_url";
 
-  // ---- per-document state --------------------------------------------------
+  // ---- per-document state ---------------------------------------------------
 
-  var externalIntentUntil = 0;
-  var externalIntentBaseHref = "";
-  var externalIntentSource = null;
-  var lastExternallyOpenedUrl = "";
-  var internalNavBlockUntil = 0;
+  let externalIntentUntil = 0;
+  let externalIntentBaseHref = "";
+  let externalIntentSource = null;
+  let lastExternallyOpenedUrl = "";
+  let internalNavBlockUntil = 0;
 
   // The click event the trigger click rule has taken, so that the new-window
   // link rule (the next listener on the same node) leaves it alone.
-  var takenClickEvent = null;
+  let takenClickEvent = null;
 
-  // ---- saved native functions ----------------------------------------------
+  // ---- saved native functions -----------------------------------------------
 
-  var nativeOpen = window.open;
-  var nativePushState = null;
-  var nativeReplaceState = null;
-  var nativeOpenUrl = null;
-  var nativeInvoke = null;
+  const nativeOpen = window.open;
+  let nativePushState;
+  let nativeReplaceState;
+  let nativeOpenUrl = null;
+  let nativeInvoke = null;
   try {
     nativePushState = history.pushState.bind(history);
     nativeReplaceState = history.replaceState.bind(history);
-  } catch (error) {
+  } catch {
     nativePushState = null;
     nativeReplaceState = null;
   }
 
-  // ---- small helpers -------------------------------------------------------
+  // ---- small helpers --------------------------------------------------------
 
   function isElement(value) {
     return !!value && typeof value === "object" && value.nodeType === 1 && typeof value.closest === "function";
@@ -72,7 +76,7 @@
   }
 
   function containsAny(text, needles) {
-    for (var i = 0; i < needles.length; i++) {
+    for (let i = 0; i < needles.length; i++) {
       if (text.indexOf(needles[i]) !== -1) {
         return true;
       }
@@ -84,7 +88,7 @@
     try {
       return (typeof URL === "function" && value instanceof URL) ||
         Object.prototype.toString.call(value) === "[object URL]";
-    } catch (error) {
+    } catch {
       return false;
     }
   }
@@ -94,7 +98,7 @@
       if (result && typeof result.then === "function") {
         result.then(undefined, function () {});
       }
-    } catch (error) {
+    } catch {
       // a result that cannot be observed is ignored as well
     }
   }
@@ -102,7 +106,7 @@
   function readStorage(key) {
     try {
       return window.sessionStorage.getItem(key);
-    } catch (error) {
+    } catch {
       return null;
     }
   }
@@ -110,7 +114,7 @@
   function writeStorage(key, value) {
     try {
       window.sessionStorage.setItem(key, value);
-    } catch (error) {
+    } catch {
       // storage unavailable or full: the closure state still holds
     }
   }
@@ -118,12 +122,12 @@
   function removeStorage(key) {
     try {
       window.sessionStorage.removeItem(key);
-    } catch (error) {
+    } catch {
       // storage unavailable: the closure state still holds
     }
   }
 
-  // ---- addresses -----------------------------------------------------------
+  // ---- addresses ------------------------------------------------------------
 
   function trimTrailingSlashes(path) {
     return String(path).replace(/\/+$/, "");
@@ -134,13 +138,13 @@
       return url;
     }
     try {
-      var parsed = new URL(url);
-      var helpCenter = new URL(HELP_CENTER_OLD_URL);
+      const parsed = new URL(url);
+      const helpCenter = new URL(HELP_CENTER_OLD_URL);
       if (parsed.origin === helpCenter.origin &&
           trimTrailingSlashes(parsed.pathname) === trimTrailingSlashes(helpCenter.pathname)) {
         return HELP_CENTER_NEW_URL;
       }
-    } catch (error) {
+    } catch {
       return url;
     }
     return url;
@@ -150,17 +154,17 @@
     if (typeof url !== "string") {
       return null;
     }
-    var absolute;
+    let absolute;
     try {
       absolute = new URL(url, window.location.href).href;
-    } catch (error) {
+    } catch {
       return null;
     }
     return rewriteHelpCenterUrl(absolute) || null;
   }
 
   function elementText(element) {
-    var text = element.textContent;
+    const text = element.textContent;
     return (text == null ? "" : String(text)).replace(/\s/g, "");
   }
 
@@ -174,8 +178,8 @@
   }
 
   function findTrigger(start, test, depth) {
-    var node = elementOf(start);
-    for (var visited = 0; node && visited < depth; visited++) {
+    let node = elementOf(start);
+    for (let visited = 0; node && visited < depth; visited++) {
       if (test(node)) {
         return node;
       }
@@ -196,20 +200,20 @@
     if (!isElement(element)) {
       return null;
     }
-    var anchor = element.closest("a[href]");
+    const anchor = element.closest("a[href]");
     if (anchor && anchor instanceof HTMLAnchorElement && anchor.href) {
       return anchor.href;
     }
-    var form = element.closest("form[action]");
+    const form = element.closest("form[action]");
     if (form && form instanceof HTMLFormElement) {
-      var action = form.getAttribute("action");
+      const action = form.getAttribute("action");
       if (action) {
         return action;
       }
     }
-    var names = ["href", "data-href", "data-url", "data-link", "to"];
-    for (var i = 0; i < names.length; i++) {
-      var value = element.getAttribute(names[i]);
+    const names = ["href", "data-href", "data-url", "data-link", "to"];
+    for (let i = 0; i < names.length; i++) {
+      const value = element.getAttribute(names[i]);
       if (value) {
         return value;
       }
@@ -220,7 +224,7 @@
   function isInternalNavUrl(url) {
     try {
       return !IS_LEGACY && containsAny(new URL(url).pathname.toLowerCase(), INTERNAL_NAV_KEYWORDS);
-    } catch (error) {
+    } catch {
       return false;
     }
   }
@@ -229,45 +233,45 @@
     if (!url) {
       return false;
     }
-    var parsed;
+    let parsed;
     try {
       parsed = new URL(url);
-    } catch (error) {
+    } catch {
       return false;
     }
     if (isInternalNavUrl(parsed.href)) {
       return false;
     }
-    var byAddress = containsAny((parsed.hostname + parsed.pathname).toLowerCase(), EXTERNAL_LINK_KEYWORDS);
-    var byText = !!trigger && hasExternalLinkText(trigger);
+    const byAddress = containsAny((parsed.hostname + parsed.pathname).toLowerCase(), EXTERNAL_LINK_KEYWORDS);
+    const byText = !!trigger && hasExternalLinkText(trigger);
     return byAddress || byText;
   }
 
-  // ---- sending out ---------------------------------------------------------
+  // ---- sending out ----------------------------------------------------------
 
   function openExternalUrl(url) {
     if (!url) {
       return false;
     }
     try {
-      var shell = window.__SHELL__ || {};
-      var opener = shell.opener;
+      const shell = window.__SHELL__ || {};
+      const opener = shell.opener;
       if (opener && typeof opener.openUrl === "function") {
         ignoreOutcome(opener.openUrl(url));
         return true;
       }
-      var core = shell.core;
+      const core = shell.core;
       if (core && typeof core.invoke === "function") {
         ignoreOutcome(core.invoke(OPEN_URL_COMMAND, { url: url }));
         return true;
       }
-    } catch (error) {
+    } catch {
       // the bridge failed at once: last resort below
     }
     try {
       nativeOpen.call(window, url, "_blank", "noopener,noreferrer");
       return true;
-    } catch (error) {
+    } catch {
       return false;
     }
   }
@@ -281,7 +285,7 @@
     persistOpenedUrl(url);
   }
 
-  // ---- external intent -----------------------------------------------------
+  // ---- external intent ------------------------------------------------------
 
   function isExternalIntentLive() {
     return Date.now() <= externalIntentUntil;
@@ -316,7 +320,7 @@
     return null;
   }
 
-  // ---- internal-navigation block -------------------------------------------
+  // ---- internal-navigation block --------------------------------------------
 
   function startInternalNavBlock() {
     internalNavBlockUntil = Date.now() + INTERNAL_NAV_BLOCK_TTL_MS;
@@ -327,19 +331,19 @@
     return !IS_LEGACY && Date.now() <= internalNavBlockUntil;
   }
 
-  // ---- bridge guard --------------------------------------------------------
+  // ---- bridge guard ---------------------------------------------------------
 
   function installShellExternalGuard() {
     if (IS_LEGACY) {
       return;
     }
     try {
-      var shell = window.__SHELL__ || {};
+      const shell = window.__SHELL__ || {};
       if (shell.__OV_EXTERNAL_GUARD_PATCHED__) {
         return;
       }
       try {
-        var opener = shell.opener;
+        const opener = shell.opener;
         if (opener && typeof opener.openUrl === "function") {
           nativeOpenUrl = opener.openUrl.bind(opener);
           opener.openUrl = function openUrl(url) {
@@ -349,11 +353,11 @@
             return nativeOpenUrl.apply(null, arguments);
           };
         }
-      } catch (error) {
+      } catch {
         // a member the bridge will not let go of stays as it was
       }
       try {
-        var core = shell.core;
+        const core = shell.core;
         if (core && typeof core.invoke === "function") {
           nativeInvoke = core.invoke.bind(core);
           core.invoke = function invoke(command) {
@@ -363,29 +367,29 @@
             return nativeInvoke.apply(null, arguments);
           };
         }
-      } catch (error) {
+      } catch {
         // a frozen core keeps its own invoke
       }
       try {
         shell.__OV_EXTERNAL_GUARD_PATCHED__ = true;
-      } catch (error) {
+      } catch {
         // a bridge that takes no marker is tried again by the next attempt
       }
-    } catch (error) {
+    } catch {
       // nothing escapes a bridge-guard attempt
     }
   }
 
-  // ---- replaced window.open and history methods ----------------------------
+  // ---- replaced window.open and history methods -----------------------------
 
   function guardedWindowOpen(url, target, features) {
     try {
       if (shouldSuppressExternalOpen()) {
         return null;
       }
-      var address = typeof url === "string" ? toAbsoluteUrl(url) : null;
+      const address = typeof url === "string" ? toAbsoluteUrl(url) : null;
       if (address) {
-        var source = consumeExternalIntentSource();
+        const source = consumeExternalIntentSource();
         if (shouldOpenExternally(address, source)) {
           openExternalUrl(address);
           return null;
@@ -393,7 +397,7 @@
         window.location.assign(address);
         return window;
       }
-    } catch (error) {
+    } catch {
       // fall through to the page's own window.open
     }
     return nativeOpen.apply(window, arguments);
@@ -403,11 +407,11 @@
     if (typeof url !== "string" && !isUrlObject(url)) {
       return false;
     }
-    var address = toAbsoluteUrl(String(url));
+    const address = toAbsoluteUrl(String(url));
     if (!address) {
       return false;
     }
-    var source = consumeExternalIntentSource();
+    const source = consumeExternalIntentSource();
     if (!shouldOpenExternally(address, source)) {
       return false;
     }
@@ -416,10 +420,10 @@
 
   function makeGuardedHistoryMethod(nativeMethod) {
     return function (state, title, url) {
-      var handled = false;
+      let handled;
       try {
         handled = maybeOpenRouteExternally(url);
-      } catch (error) {
+      } catch {
         handled = false;
       }
       if (handled) {
@@ -429,20 +433,20 @@
     };
   }
 
-  // ---- listeners -----------------------------------------------------------
+  // ---- listeners ------------------------------------------------------------
 
   function primeExternalIntent(event) {
     try {
-      var target = elementOf(event.target);
+      const target = elementOf(event.target);
       if (!IS_LEGACY && findInternalNavTrigger(target)) {
         startInternalNavBlock();
         return;
       }
-      var trigger = findExternalTrigger(target);
+      const trigger = findExternalTrigger(target);
       if (trigger) {
         rememberExternalIntent(trigger);
       }
-    } catch (error) {
+    } catch {
       // a press is never disturbed
     }
   }
@@ -454,18 +458,18 @@
 
   function handleTriggerClick(event) {
     try {
-      var target = elementOf(event.target);
+      const target = elementOf(event.target);
       if (!IS_LEGACY && findInternalNavTrigger(target)) {
         startInternalNavBlock();
         return;
       }
-      var trigger = findExternalTrigger(target);
+      const trigger = findExternalTrigger(target);
       if (!trigger) {
         return;
       }
       rememberExternalIntent(trigger);
-      var raw = getElementUrl(target) || getElementUrl(trigger);
-      var address = raw ? toAbsoluteUrl(raw) : null;
+      const raw = getElementUrl(target) || getElementUrl(trigger);
+      const address = raw ? toAbsoluteUrl(raw) : null;
       if (!address || !shouldOpenExternally(address, trigger)) {
         return;
       }
@@ -474,7 +478,7 @@
       clearExternalIntent();
       recordOpenedUrl(address);
       openExternalUrl(address);
-    } catch (error) {
+    } catch {
       // the click goes on unchanged
     }
   }
@@ -484,19 +488,19 @@
       if (event === takenClickEvent) {
         return;
       }
-      var target = elementOf(event.target);
+      const target = elementOf(event.target);
       if (!target) {
         return;
       }
-      var anchor = target.closest("a[target='_blank']");
+      const anchor = target.closest("a[target='_blank']");
       if (!anchor) {
         return;
       }
-      var raw = anchor.getAttribute("href");
+      const raw = anchor.getAttribute("href");
       if (!raw) {
         return;
       }
-      var address = toAbsoluteUrl(raw);
+      const address = toAbsoluteUrl(raw);
       if (!address) {
         return;
       }
@@ -509,26 +513,26 @@
       }
       takeEvent(event);
       window.location.assign(address);
-    } catch (error) {
+    } catch {
       // the click goes on unchanged
     }
   }
 
   function handleBlankTargetSubmit(event) {
-    var form;
+    let form;
     try {
       form = event.target;
       if (!(form instanceof HTMLFormElement) ||
           String(form.getAttribute("target") || "").toLowerCase() !== "_blank") {
         return;
       }
-    } catch (error) {
+    } catch {
       return;
     }
     try {
-      var submitter = elementOf(event.submitter);
-      var action = form.getAttribute("action");
-      var address = toAbsoluteUrl(action ? action : String(window.location.href));
+      const submitter = elementOf(event.submitter);
+      const action = form.getAttribute("action");
+      const address = toAbsoluteUrl(action ? action : String(window.location.href));
       if (address && shouldOpenExternally(address, submitter || form)) {
         takeEvent(event);
         clearExternalIntent();
@@ -536,7 +540,7 @@
         openExternalUrl(address);
         return;
       }
-    } catch (error) {
+    } catch {
       // an address that cannot be handled takes the in-window path
     }
     try {
@@ -544,19 +548,19 @@
       form.setAttribute("target", "_self");
       // The prototype's submit, in case a control named "submit" shadows it.
       HTMLFormElement.prototype.submit.call(form);
-    } catch (error) {
+    } catch {
       // nothing escapes the listener
     }
   }
 
-  // ---- location watcher and restore step -----------------------------------
+  // ---- location watcher and restore step ------------------------------------
 
   function watchExternalIntent() {
     try {
       if (!isExternalIntentLive()) {
         return;
       }
-      var current = toAbsoluteUrl(String(window.location.href));
+      const current = toAbsoluteUrl(String(window.location.href));
       if (!current || current === externalIntentBaseHref) {
         return;
       }
@@ -570,26 +574,26 @@
       clearExternalIntent();
       recordOpenedUrl(current);
       openExternalUrl(current);
-    } catch (error) {
+    } catch {
       // the tick does nothing
     }
   }
 
   function restoreExternalIntent() {
     try {
-      var stored = readStorage(EXTERNAL_INTENT_STORAGE_KEY);
+      const stored = readStorage(EXTERNAL_INTENT_STORAGE_KEY);
       if (!stored) {
         return;
       }
-      var intent = JSON.parse(stored);
-      var until = intent != null ? Number(intent.until) : NaN;
-      var baseHref = intent != null && intent.baseHref ? String(intent.baseHref) : "";
+      const intent = JSON.parse(stored);
+      const until = intent != null ? Number(intent.until) : NaN;
+      const baseHref = intent != null && intent.baseHref ? String(intent.baseHref) : "";
       if (!isFinite(until) || Date.now() > until) {
         removeStorage(EXTERNAL_INTENT_STORAGE_KEY);
         return;
       }
-      var current = toAbsoluteUrl(String(window.location.href));
-      var base = toAbsoluteUrl(baseHref);
+      const current = toAbsoluteUrl(String(window.location.href));
+      const base = toAbsoluteUrl(baseHref);
       if (!current || !base || current === base) {
         return;
       }
@@ -599,7 +603,7 @@
         removeStorage(EXTERNAL_INTENT_STORAGE_KEY);
         return;
       }
-      var opened = readStorage(EXTERNAL_OPENED_STORAGE_KEY) || "";
+      const opened = readStorage(EXTERNAL_OPENED_STORAGE_KEY) || "";
       if (opened && opened === current) {
         removeStorage(EXTERNAL_INTENT_STORAGE_KEY);
         return;
@@ -607,25 +611,25 @@
       removeStorage(EXTERNAL_INTENT_STORAGE_KEY);
       persistOpenedUrl(current);
       openExternalUrl(current);
-    } catch (error) {
+    } catch {
       // the step ends silently
     }
   }
 
-  // ---- installation --------------------------------------------------------
+  // ---- installation ---------------------------------------------------------
 
   installShellExternalGuard();
   try {
-    for (var i = 0; i < BRIDGE_GUARD_RETRY_DELAYS_MS.length; i++) {
+    for (let i = 0; i < BRIDGE_GUARD_RETRY_DELAYS_MS.length; i++) {
       setTimeout(installShellExternalGuard, BRIDGE_GUARD_RETRY_DELAYS_MS[i]);
     }
-  } catch (error) {
+  } catch {
     // no timers: the first attempt stands alone
   }
 
   try {
     window.open = guardedWindowOpen;
-  } catch (error) {
+  } catch {
     // window.open stays the page's own
   }
 
@@ -634,7 +638,7 @@
       history.pushState = makeGuardedHistoryMethod(nativePushState);
       history.replaceState = makeGuardedHistoryMethod(nativeReplaceState);
     }
-  } catch (error) {
+  } catch {
     // history stays the page's own
   }
 
@@ -644,13 +648,13 @@
     document.addEventListener("click", handleTriggerClick, true);
     document.addEventListener("click", handleBlankTargetClick, true);
     document.addEventListener("submit", handleBlankTargetSubmit, true);
-  } catch (error) {
+  } catch {
     // no document to listen on
   }
 
   try {
     setInterval(watchExternalIntent, WATCHER_PERIOD_MS);
-  } catch (error) {
+  } catch {
     // no watcher
   }
 
