@@ -14,9 +14,28 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-export const PAGE_SIZES = { '1k': 1000, '10k': 10000, '50k': 50000 };
+export const PAGE_SIZES = { '1k': 1000, '10k': 10000, '16k': 16000, '50k': 50000 };
 export const PAGE_KINDS = ['launcher', 'app'];
-export const PAGE_NAMES = PAGE_KINDS.flatMap((kind) => Object.keys(PAGE_SIZES).map((size) => `${kind}-${size}`));
+export const PAGE_NAMES = PAGE_KINDS.flatMap((kind) => ['1k', '10k', '50k'].map((size) => `${kind}-${size}`));
+
+// Launcher pages with what makes the page scripts' shortcuts fall back to
+// slower paths, one kind each (any size: `latin-10k`, `content-1k`, ...):
+// - latin:   Latin text with "x" in file names (".x_t"), descriptions and
+//            the style sheet's "px", beside a few "Close" labels;
+// - content: ::before/::after rules whose content is attr(), var() or a
+//            counter, and a style sheet from another origin (unreadable);
+// - rules:   16,000 CSS rules in the page's style sheets;
+// - classes: class names that hold a badge hint inside a longer word
+//            ("photo", "stage", "renew", "attachment") and nested open shadow
+//            roots;
+// - mixed:   all of the above together.
+export const FALLBACK_KINDS = ['latin', 'content', 'rules', 'classes', 'mixed'];
+export const FALLBACK_PAGE_NAMES = FALLBACK_KINDS.map((kind) => `${kind}-10k`);
+
+// The style sheet of another origin that the content pages link; serve it
+// from CROSS_ORIGIN_SHEET_URL (text/css) or the page has no such sheet.
+export const CROSS_ORIGIN_SHEET_URL = 'https://cdn.orvane-static.net/theme/launcher.css';
+export const CROSS_ORIGIN_SHEET = '.file-card .ops::after { content: ""; } .ant-avatar { border: 1px solid #ddd; }';
 
 const CSS = `
   html, body { margin: 0; height: 100%; }
@@ -166,18 +185,92 @@ function appPage(target) {
   </div>`;
 }
 
+const LATIN_WORDS = ['assembly', 'flex', 'box', 'index', 'export', 'max', 'next', 'axis', 'matrix', 'mixed',
+  'sketch', 'draft', 'extrude', 'fillet', 'shell', 'offset', 'pattern', 'mirror', 'hole', 'thread'];
+
+function latinCard(index, random) {
+  const words = Array.from({ length: 6 }, () => LATIN_WORDS[Math.floor(random() * LATIN_WORDS.length)]);
+  const ext = ['.x_t', '.x_b', '.step', '.prt', '.sldprt'][index % 5];
+  const close = index % 211 === 7 ? '<span class="hint">Close preview</span>' : '';
+  return `<div class="file-card"><div class="thumb"></div><div class="meta"><span class="name">Part_${index}${ext}</span>` +
+    `<span class="desc">${words.join(' ')}</span>${close}</div><div class="ops"><a href="#f${index}" class="op">Open</a><a href="#x${index}" class="op">Export</a></div></div>`;
+}
+
+const CONTENT_CSS = `
+  .file-card .name::before { content: attr(data-kind); font-size: 10px; }
+  .file-card .time::after { content: var(--suffix, ""); }
+  .recent { counter-reset: card; } .file-card { counter-increment: card; }
+  .file-card .ops::before { content: counter(card); display: none; }
+  .ant-avatar::after { content: env(safe-area-inset-top, ""); }`;
+
+function manyRules(count) {
+  const rules = [];
+  for (let i = 0; i < count; i++) {
+    rules.push(`.r${i} .c${i % 97} > .item-${i % 13}:not(.off) { margin-left: ${i % 7}px; color: #${(i * 2654435761 >>> 8).toString(16).padStart(6, '0').slice(0, 6)}; }`);
+  }
+  return rules.join('\n');
+}
+
+const CLASS_HINT_WORDS = ['photo', 'stage', 'renew', 'attachment', 'shotgun', 'vintage', 'newsfeed', 'trialog'];
+
+function classesCard(index) {
+  const word = CLASS_HINT_WORDS[index % CLASS_HINT_WORDS.length];
+  return `<div class="file-card ${word}-card"><div class="${word}-thumb thumb"></div><div class="meta"><span class="name">模型_${index}.prt</span><span class="${word}-label">${index}</span></div></div>`;
+}
+
+// Nested open shadow roots (declarative), each holding a small card list.
+function shadowHost(depth, index) {
+  const inner = depth > 1 ? shadowHost(depth - 1, index) : '';
+  return `<div class="widget-host"><template shadowrootmode="open"><style>.w { padding: 2px; } .w .stage-mark { width: 6px; }</style>` +
+    `<div class="w"><span class="stage-mark"></span><span class="photo-name">组件 ${index}.${depth}</span>${inner}</div></template></div>`;
+}
+
+// A launcher page of `target` elements with the given fallback features.
+function fallbackPage(kind, target) {
+  const all = kind === 'mixed';
+  const latin = all || kind === 'latin';
+  const content = all || kind === 'content';
+  const rules = all || kind === 'rules';
+  const classes = all || kind === 'classes';
+  let extra = '';
+  if (latin) extra += `<p class="notice">Drag .x_t or .step files here; max 200 MB per file, export as xlsx. <button class="tip-close" aria-label="Close tip">x</button></p>`;
+  if (classes) extra += Array.from({ length: 40 }, (_, i) => shadowHost(3, i)).join('');
+  // The launcher page fills the rest, cards of the kind's own form included.
+  const random = sequence(13);
+  let cards = '';
+  let used = countElements(extra) + 40;
+  let index = 0;
+  const base = launcherPage(Math.max(300, Math.floor(target / 3)));
+  used += countElements(base);
+  while (used < target) {
+    const card = latin ? latinCard(index, random) : classes ? classesCard(index) : fileCard(index, random).replace('<span class="name">', `<span class="name" data-kind="${['零件', '装配'][index % 2]}">`);
+    cards += card;
+    used += countElements(card);
+    index += 1;
+  }
+  const body = base.replace('<div class="recent">', `${extra}<div class="recent">${cards}`);
+  let head = `<style>${CSS}${content ? CONTENT_CSS : ''}</style>`;
+  if (content) head += `<link rel="stylesheet" href="${CROSS_ORIGIN_SHEET_URL}">`;
+  if (rules) head += `<style>${manyRules(16000)}</style>`;
+  return { head, body };
+}
+
 export function generatePage(name) {
   const [kind, size] = name.split('-');
   const target = PAGE_SIZES[size];
-  if (!target || !PAGE_KINDS.includes(kind)) throw new Error('unknown page ' + name);
-  const body = kind === 'launcher' ? launcherPage(target) : appPage(target);
-  return `<!doctype html><html><head><meta charset="utf-8"><title>${name}</title><style>${CSS}</style></head><body>${body}</body></html>`;
+  if (!target || !(PAGE_KINDS.includes(kind) || FALLBACK_KINDS.includes(kind))) throw new Error('unknown page ' + name);
+  let head = `<style>${CSS}</style>`;
+  let body;
+  if (kind === 'launcher') body = launcherPage(target);
+  else if (kind === 'app') body = appPage(target);
+  else ({ head, body } = fallbackPage(kind, target));
+  return `<!doctype html><html><head><meta charset="utf-8"><title>${name}</title>${head}</head><body>${body}</body></html>`;
 }
 
 export function writePages(dir) {
   mkdirSync(dir, { recursive: true });
   const written = [];
-  for (const name of PAGE_NAMES) {
+  for (const name of [...PAGE_NAMES, 'launcher-16k', ...FALLBACK_PAGE_NAMES]) {
     const file = path.join(dir, name + '.html');
     writeFileSync(file, generatePage(name));
     written.push(file);

@@ -14,7 +14,7 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { generatePage } from './generate-pages.mjs';
+import { generatePage, CROSS_ORIGIN_SHEET_URL, CROSS_ORIGIN_SHEET } from './generate-pages.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const ORIGIN = 'https://www.orvane.com';
@@ -45,7 +45,7 @@ function probe() {
 function injector(text) {
   if (window.top !== window) return;
   const evaluate = () => { try { (0, eval)(text); } catch (e) { /* ignored */ } };
-  evaluate();
+  window.addEventListener('DOMContentLoaded', evaluate);
   window.addEventListener('load', evaluate);
 }
 
@@ -54,9 +54,12 @@ const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', hea
 try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   const body = generatePage(options.page);
-  await context.route('**/*', (route) => (route.request().url().startsWith(ORIGIN + '/bench/')
-    ? route.fulfill({ status: 200, contentType: 'text/html; charset=utf-8', body })
-    : route.abort()));
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    if (url.startsWith(ORIGIN + '/bench/')) return route.fulfill({ status: 200, contentType: 'text/html; charset=utf-8', body });
+    if (url === CROSS_ORIGIN_SHEET_URL) return route.fulfill({ status: 200, contentType: 'text/css', body: CROSS_ORIGIN_SHEET });
+    return route.abort();
+  });
   await context.addInitScript(probe);
   await context.addInitScript(injector, text);
   const page = await context.newPage();

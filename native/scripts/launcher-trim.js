@@ -174,7 +174,14 @@
     "transform: translateX(" + SAFE_ICON_NUDGE_X + "px) !important; }";
 
   const SHOW_ELEMENT = 1;
+  const SHOW_TEXT = 4;
+  const SHOW_CDATA_SECTION = 8;
   const FOLLOWING = 4;
+  // A text holds a close hint exactly when this matches it: the hints' only
+  // letters are ASCII, and no other character lower-cases to one of them.
+  const CLOSE_HINT_PATTERN = /关闭|close|\u00d7|x/i;
+  const LONG_CLOSE_HINT_PATTERN = /关闭|close/i;
+  const LONGEST_CLOSE_HINT = 5;
   const OWN_ATTRIBUTES = ["style", KEEP_BUTTON_ATTR, CENTER_WRAP_ATTR];
 
   // Background memory: the horizontal background position each shifted element
@@ -284,6 +291,11 @@
       pass.normTexts.set(el, text);
     }
     return text;
+  }
+
+  // Whether norm(text content) is not empty, without normalising the text.
+  function hasNonSpaceText(el) {
+    return /\S/.test(textOf(el));
   }
 
   function forgetTexts() {
@@ -412,7 +424,7 @@
     walkTextSubtrees(
       root,
       function (el) {
-        return elementHasText(el, keyword) && (!emptyKeyword || normTextOf(el) !== "");
+        return elementHasText(el, keyword) && (!emptyKeyword || hasNonSpaceText(el));
       },
       function (el) {
         if (visible(el)) {
@@ -440,6 +452,22 @@
     return serialized;
   }
 
+  // The declarations this pass has put in place or found in place, per
+  // element, each property with its last value, in the order of their last
+  // writes.
+  function noteEnsured(el, property, value) {
+    if (!pass) {
+      return;
+    }
+    let declarations = pass.ensured.get(el);
+    if (!declarations) {
+      declarations = new Map();
+      pass.ensured.set(el, declarations);
+    }
+    declarations.delete(property);
+    declarations.set(property, value);
+  }
+
   function noteOwnWrite(el) {
     if (pass) {
       pass.ownTargets.add(el);
@@ -460,11 +488,15 @@
     if (!style) {
       return;
     }
+    noteEnsured(el, property, value);
     if (
       style.getPropertyPriority(property) === "important" &&
       style.getPropertyValue(property) === serializedValue(property, value)
     ) {
       return;
+    }
+    if (pass && !pass.blocksBefore.has(el)) {
+      pass.blocksBefore.set(el, style.cssText);
     }
     style.setProperty(property, value, "important");
     noteOwnWrite(el);
@@ -482,6 +514,9 @@
     }
     el.setAttribute(name, "1");
     noteOwnWrite(el);
+    if (pass) {
+      pass.marked = true;
+    }
   }
 
   function isOwnRecord(record) {
@@ -561,7 +596,7 @@
     const height = window.innerHeight;
     let current = el;
     for (let examined = 0; current && examined < BANNER_SEARCH_LIMIT; examined += 1) {
-      if (elementHasText(current, keyword) && normTextOf(current) !== "") {
+      if (elementHasText(current, keyword) && hasNonSpaceText(current)) {
         const rect = current.getBoundingClientRect();
         const position = viewOf(current).getComputedStyle(current).position;
         if (
@@ -617,7 +652,7 @@
         if (!target) {
           continue;
         }
-        const holder = normTextOf(target) !== "" ? target : el;
+        const holder = hasNonSpaceText(target) ? target : el;
         if (!elementHasText(holder, text)) {
           continue;
         }
@@ -667,15 +702,82 @@
     );
   }
 
+  // Whether a hint of more than one character starts in `before` and ends in
+  // `after` (the hints do not overlap one another).
+  function runsAcross(before, after) {
+    const joined = before + after;
+    const pattern = new RegExp(LONG_CLOSE_HINT_PATTERN.source, "gi");
+    for (let match = pattern.exec(joined); match; match = pattern.exec(joined)) {
+      if (match.index < before.length && match.index + match[0].length > before.length) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The elements whose lower-cased text content holds a close hint, found
+  // from the text nodes: an element's text content is the text of the text
+  // nodes inside it, in order, so it holds a hint when one of those nodes
+  // does, or when a hint runs across the end of one node into the next. The
+  // second case is rare; for it the answer is null and the caller walks the
+  // elements instead. Nothing is kept between passes.
+  function closeHintTextElements() {
+    const found = new Set();
+    const root = document.documentElement;
+    if (!root) {
+      return found;
+    }
+    const walker = document.createTreeWalker(root, SHOW_TEXT | SHOW_CDATA_SECTION);
+    let tail = "";
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const data = node.data;
+      if (tail !== "" && data !== "" && runsAcross(tail, data.slice(0, LONGEST_CLOSE_HINT - 1))) {
+        return null;
+      }
+      if (data.length >= LONGEST_CLOSE_HINT - 1) {
+        tail = data.slice(data.length - (LONGEST_CLOSE_HINT - 1));
+      } else {
+        tail = (tail + data).slice(-(LONGEST_CLOSE_HINT - 1));
+      }
+      if (!CLOSE_HINT_PATTERN.test(data)) {
+        continue;
+      }
+      for (let el = node.parentElement; el && !found.has(el); el = el.parentElement) {
+        found.add(el);
+      }
+    }
+    return found;
+  }
+
   // The candidates of the top-strip trim that may be close-like, in document
   // order: those whose class or aria-label holds a close hint in any letter
-  // case, and those whose text does (found by a pruned walk, since an
-  // element's text is part of its ancestors' text). Every other candidate
-  // fails isCloseLikeNode. The attributes are tested without norm, which
-  // only changes white space: the hints hold none.
+  // case, and those whose text does. Every other candidate fails
+  // isCloseLikeNode. The attributes are tested without norm, which only
+  // changes white space: the hints hold none.
   function closeLikeCandidates() {
+    const all = document.querySelectorAll(STRIP_CLOSE_CANDIDATE_SELECTOR);
+    const byHintText = closeHintTextElements();
+    if (!byHintText) {
+      return closeLikeCandidatesByWalk(all);
+    }
+    const found = [];
+    for (const el of all) {
+      if (
+        byHintText.has(el) ||
+        includesAnyHint(el.getAttribute("class"), BANNER_CLOSE_HINTS) ||
+        includesAnyHint(el.getAttribute("aria-label"), BANNER_CLOSE_HINTS)
+      ) {
+        found.push(el);
+      }
+    }
+    return found;
+  }
+
+  // The same list by a pruned walk over the elements' texts (an element's
+  // text is part of its ancestors' text).
+  function closeLikeCandidatesByWalk(all) {
     const byAttribute = [];
-    for (const el of document.querySelectorAll(STRIP_CLOSE_CANDIDATE_SELECTOR)) {
+    for (const el of all) {
       if (
         includesAnyHint(el.getAttribute("class"), BANNER_CLOSE_HINTS) ||
         includesAnyHint(el.getAttribute("aria-label"), BANNER_CLOSE_HINTS)
@@ -834,54 +936,122 @@
     return /attr\(|var\(|env\(|counter|inherit|revert|unset/i.test(value);
   }
 
-  function rulesMayShowBadge(rules) {
+  // The selectors of a rule's selector list, split at the commas that are
+  // not inside brackets, parentheses or quotes.
+  function splitSelectorList(text) {
+    const selectors = [];
+    let depth = 0;
+    let quote = "";
+    let from = 0;
+    for (let i = 0; i < text.length; i += 1) {
+      const ch = text[i];
+      if (quote) {
+        if (ch === quote) {
+          quote = "";
+        }
+      } else if (ch === "\"" || ch === "'") {
+        quote = ch;
+      } else if (ch === "(" || ch === "[") {
+        depth += 1;
+      } else if (ch === ")" || ch === "]") {
+        depth -= 1;
+      } else if (ch === "," && depth === 0) {
+        selectors.push(text.slice(from, i));
+        from = i + 1;
+      }
+    }
+    selectors.push(text.slice(from));
+    return selectors;
+  }
+
+  // Adds to `out` the selector of the elements whose ::before or ::after a
+  // rule with this selector list styles. Selectors of other targets are
+  // passed over: a pseudo element takes an element's own content only
+  // through a rule of its own ("content: inherit"). False when a selector
+  // cannot be placed this way (escapes, nesting, scoping, shadow parts).
+  function addOriginatingSelectors(selectorText, out) {
+    if (typeof selectorText !== "string" || /[\\&]/.test(selectorText)) {
+      return false;
+    }
+    for (const selector of splitSelectorList(selectorText)) {
+      const match = /::?(before|after)\s*$/i.exec(selector);
+      if (!match) {
+        continue;
+      }
+      const rest = selector.slice(0, match.index).trim();
+      if (/:(before|after|first-line|first-letter|host|scope)\b|::|slotted|part\(/i.test(rest)) {
+        return false;
+      }
+      out.push(rest === "" || /[>+~]$/.test(rest) ? rest + " *" : rest);
+    }
+    return true;
+  }
+
+  // Goes over the rules and adds the originating selectors of those that may
+  // give a ::before or ::after a content showing a badge text: a literal that
+  // holds one, a value taken from elsewhere, or an "all" declaration. False
+  // when such a rule cannot be placed (or `out` is null: then any such rule
+  // is one that cannot be placed). Rules inside a style rule or a scope rule
+  // have selectors relative to it.
+  function collectPseudoSources(rules, out, nested) {
     for (const rule of rules) {
       const style = rule.style;
       if (style && (contentMayShowBadge(style.getPropertyValue("content")) || style.getPropertyValue("all"))) {
-        return true;
+        if (!out || nested || !addOriginatingSelectors(rule.selectorText, out)) {
+          return false;
+        }
       }
-      if (rule.styleSheet && sheetMayShowBadge(rule.styleSheet)) {
-        return true;
+      if (rule.styleSheet && !collectSheetPseudoSources(rule.styleSheet, out)) {
+        return false;
       }
-      if (rule.cssRules && rule.cssRules.length > 0 && rulesMayShowBadge(rule.cssRules)) {
-        return true;
+      if (rule.cssRules && rule.cssRules.length > 0) {
+        const scoped = nested || !!style || (typeof CSSScopeRule === "function" && rule instanceof CSSScopeRule);
+        if (!collectPseudoSources(rule.cssRules, out, scoped)) {
+          return false;
+        }
       }
     }
-    return false;
+    return true;
   }
 
-  function sheetMayShowBadge(sheet) {
+  function collectSheetPseudoSources(sheet, out) {
     let rules;
     try {
       rules = sheet.cssRules;
     } catch {
-      return true;
+      return false;
     }
-    return !rules || rulesMayShowBadge(rules);
+    return !!rules && collectPseudoSources(rules, out, false);
   }
 
-  // True unless every style sheet that reaches the document's elements can be
-  // read and none of them, nor any running animation, can give a pseudo
-  // element a content that shows a badge text. Only then may the detached
-  // badge trim leave out the pseudo-content reads of elements that are no
-  // candidates by text or class.
-  function pseudoBadgeTextPossible(shadowRoots) {
+  // Which elements' ::before or ::after may show a badge text, as far as the
+  // style sheets and animations tell: null when any element's may (a sheet
+  // that cannot be read, a rule that cannot be placed, such a rule in a
+  // shadow root's sheet, an animation of content); otherwise a selector list
+  // of the elements whose may ("" for none). Read anew on every pass: a rule
+  // changed in place through the CSSOM leaves no trace to invalidate a cache
+  // by.
+  function pseudoBadgeSources(shadowRoots) {
     try {
+      const selectors = [];
       const sheets = Array.prototype.slice.call(document.styleSheets);
       for (const sheet of document.adoptedStyleSheets || []) {
         sheets.push(sheet);
       }
-      for (const shadowRoot of shadowRoots) {
-        for (const sheet of shadowRoot.styleSheets) {
-          sheets.push(sheet);
-        }
-        for (const sheet of shadowRoot.adoptedStyleSheets || []) {
-          sheets.push(sheet);
+      for (const sheet of sheets) {
+        if (!collectSheetPseudoSources(sheet, selectors)) {
+          return null;
         }
       }
-      for (const sheet of sheets) {
-        if (sheetMayShowBadge(sheet)) {
-          return true;
+      for (const shadowRoot of shadowRoots) {
+        const shadowSheets = Array.prototype.slice.call(shadowRoot.styleSheets);
+        for (const sheet of shadowRoot.adoptedStyleSheets || []) {
+          shadowSheets.push(sheet);
+        }
+        for (const sheet of shadowSheets) {
+          if (!collectSheetPseudoSources(sheet, null)) {
+            return null;
+          }
         }
       }
       for (const animation of document.getAnimations ? document.getAnimations() : []) {
@@ -889,14 +1059,47 @@
         const frames = effect && effect.getKeyframes ? effect.getKeyframes() : [];
         for (const frame of frames) {
           if ("content" in frame) {
-            return true;
+            return null;
           }
         }
       }
-      return false;
+      const list = selectors.join(", ");
+      if (list !== "") {
+        document.createDocumentFragment().querySelector(list);
+      }
+      return list;
     } catch {
-      return true;
+      return null;
     }
+  }
+
+  // The elements of root's subtree, root included, that match a selector
+  // list, in document order.
+  function elementsMatching(root, list) {
+    if (list === "") {
+      return [];
+    }
+    const found = root.matches(list) ? [root] : [];
+    for (const el of root.querySelectorAll(list)) {
+      found.push(el);
+    }
+    return found;
+  }
+
+  // The number of elements of `list` (document order) that are `el` or come
+  // before it.
+  function countUpTo(list, el) {
+    let low = 0;
+    let high = list.length;
+    while (low < high) {
+      const middle = (low + high) >> 1;
+      if (list[middle] === el || list[middle].compareDocumentPosition(el) & FOLLOWING) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    return low;
   }
 
   // The detached badge trim looks, when no pseudo element can show a badge
@@ -1015,22 +1218,32 @@
       return;
     }
     const scan = scanBadgeClassesAndShadowRoots(root);
-    const pseudoPossible = pseudoBadgeTextPossible(scan.shadowRoots);
+    const pseudoSources = pseudoBadgeSources(scan.shadowRoots);
     let candidates;
-    let allCandidates = null;
-    if (pseudoPossible) {
+    // Elements whose ::before or ::after may show a badge text (null: any).
+    let byPseudo = null;
+    let recollect = null;
+    if (pseudoSources === null) {
       candidates = [root].concat(Array.prototype.slice.call(root.querySelectorAll("*")));
     } else {
-      // An element that is a candidate by its class alone is hidden only when
+      // No other element can have a text, class or pseudo-content hit. An
+      // element that is a candidate by its class alone is hidden only when
       // it is floating. Until this step hides something the page is as it
       // was when the step began (it only reads), so such elements that are
-      // not floating now are left out; from the first hide on, the walk goes
-      // on over every candidate, since a hide may change others' styles.
+      // not floating now are left out; after each hide the walk goes on over
+      // every candidate, with the pseudo-content candidates matched anew,
+      // since a hide may change others' styles and what selectors match.
       const byText = badgeTextElements(root);
       const byClass = scan.byClass;
-      candidates = mergeInDocumentOrder(byText, byClass.filter(isFloating));
-      allCandidates = function () {
-        return mergeInDocumentOrder(byText, byClass);
+      byPseudo = new Set(elementsMatching(root, pseudoSources));
+      candidates = mergeInDocumentOrder(
+        mergeInDocumentOrder(byText, byClass.filter(isFloating)),
+        Array.from(byPseudo)
+      );
+      recollect = function () {
+        const matching = elementsMatching(root, pseudoSources);
+        byPseudo = new Set(matching);
+        return mergeInDocumentOrder(mergeInDocumentOrder(byText, byClass), matching);
       };
     }
     for (let i = 0; i < candidates.length; i += 1) {
@@ -1049,13 +1262,12 @@
       if (
         elementHasAnyText(el, REMOVE_HOME_BADGE_TEXTS) ||
         (hasBadgeClass(el) && isFloating(el)) ||
-        (pseudoPossible && pseudoHasBadgeText(el))
+        ((byPseudo === null || byPseudo.has(el)) && pseudoHasBadgeText(el))
       ) {
         hideNode(el);
-        if (allCandidates) {
-          candidates = allCandidates();
-          allCandidates = null;
-          i = candidates.indexOf(el);
+        if (recollect) {
+          candidates = recollect();
+          i = countUpTo(candidates, el) - 1;
         }
       }
     }
@@ -1212,7 +1424,7 @@
     nudgeLeadingVisualNodes(button);
     nudgeBackgroundImageNodes(button);
     for (const el of button.querySelectorAll(TEXT_ELEMENT_SELECTOR)) {
-      if (normTextOf(el) !== "") {
+      if (hasNonSpaceText(el)) {
         writeDeclarations(el, KEPT_TEXT_DECLARATIONS);
       }
     }
@@ -1379,7 +1591,104 @@
       forceNudgeKeepButtonsEverywhere();
     } catch {
       // the pass ends here; the next trigger runs a complete pass
+      pass.failed = true;
     }
+  }
+
+  // ---- the settled page --------------------------------------------------------
+  //
+  // A complete pass that ended with the page as it began (its writes, if
+  // any, undid one another: on the launcher's home page the trim itself
+  // writes an element's offset twice per pass, as its steps prescribe) found
+  // the page settled: a pass run on it again ends in the same page. What it
+  // found is kept: every element whose
+  // inline declarations it put in place (or found in place), with those
+  // declarations and the element's whole inline declaration block, and the
+  // window's size. When another script then changes only the inline style of
+  // such elements (the icon nudge every 1.2 s writes values the trim owns:
+  // icon offsets and transforms, label display and width), this script
+  // writes its declarations back on those elements alone; it does so only
+  // when that makes each element's declaration block again exactly what the
+  // settled pass left, so the page is again the settled page, which is what
+  // a complete pass makes of it. The writes come from the observer's
+  // microtask, as a complete pass's did, so nothing is painted in between.
+  // Anything else goes to a complete pass.
+  //
+  // Invalidation: the kept state is replaced by every complete pass (and is
+  // null after one that left the page changed, met a change by someone
+  // else, ran page code or failed); a change of any other kind (children, other
+  // attributes, another element's style), a declaration block that the
+  // write-back would not make equal to the kept one, or another window size
+  // or scroll position starts a complete pass instead. What changes a page
+  // without a record (scrolling inside a box, hover, a font that arrives) is
+  // seen by the next timer pass, as on a page that nothing else changes.
+
+  let settled = null;
+  let scratchBlock = null;
+
+  function viewState() {
+    return [window.innerWidth, window.innerHeight, window.scrollX, window.scrollY].join(" ");
+  }
+
+  function settledPageOf(finished, again) {
+    if (again || finished.failed || finished.pageCodeRuns > 0 || finished.marked || finished.ownParents.size > 0) {
+      return null;
+    }
+    const blocks = new Map();
+    for (const el of finished.ensured.keys()) {
+      blocks.set(el, el.style.cssText);
+    }
+    // Writes that undid one another within the pass leave the page as it was.
+    for (const [el, before] of finished.blocksBefore) {
+      if (blocks.get(el) !== before) {
+        return null;
+      }
+    }
+    return {
+      ensured: finished.ensured,
+      blocks: blocks,
+      view: viewState(),
+    };
+  }
+
+  // Writes this script's declarations back when the records show only
+  // inline-style changes of elements of the settled page and the write-back
+  // makes the page the settled page again. False when a complete pass has to
+  // run.
+  function restoreSettledPage(records) {
+    if (!settled || pass || viewState() !== settled.view) {
+      return false;
+    }
+    const targets = new Set();
+    for (const record of records) {
+      if (record.type !== "attributes" || record.attributeName !== "style" || !settled.ensured.has(record.target)) {
+        return false;
+      }
+      targets.add(record.target);
+    }
+    if (!scratchBlock) {
+      scratchBlock = document.createElement("span").style;
+    }
+    for (const el of targets) {
+      if (!el.isConnected || !el.style) {
+        return false;
+      }
+      scratchBlock.cssText = el.style.cssText;
+      for (const [property, value] of settled.ensured.get(el)) {
+        scratchBlock.setProperty(property, value, "important");
+      }
+      if (scratchBlock.cssText !== settled.blocks.get(el)) {
+        return false;
+      }
+    }
+    for (const el of targets) {
+      for (const [property, value] of settled.ensured.get(el)) {
+        setImportant(el, property, value);
+      }
+    }
+    // The records of these writes are this script's own.
+    observer.takeRecords();
+    return true;
   }
 
   // One pass with the bookkeeping around it. The records of this pass's own
@@ -1398,6 +1707,10 @@
       ownParents: new Set(),
       foreignChange: false,
       pageCodeRuns: 0,
+      ensured: new Map(),
+      blocksBefore: new Map(),
+      marked: false,
+      failed: false,
     };
     if (observer) {
       // Changes made before the pass began are all seen by it.
@@ -1409,6 +1722,7 @@
     } finally {
       settleRecords();
       again = pass.foreignChange || passRequested;
+      settled = settledPageOf(pass, again);
       pass = null;
       passRequested = false;
     }
@@ -1421,8 +1735,10 @@
     runPass();
     const root = document.documentElement || document.body;
     if (root) {
-      observer = new MutationObserver(function () {
-        runPass();
+      observer = new MutationObserver(function (records) {
+        if (!restoreSettledPage(records)) {
+          runPass();
+        }
       });
       observer.observe(root, { childList: true, subtree: true, attributes: true });
     }

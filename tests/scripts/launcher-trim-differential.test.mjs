@@ -9,15 +9,20 @@
 //   the detached badge trim, and writes skipped when the value stands;
 //   the top-strip trim going over every candidate from its first click on,
 //   the detached badge trim taking the candidates it left out (class hit, not
-//   floating) again from its first hide on, the merge of candidate lists.
-// For the last two shortcuts, a copy of the script without the switch back to
-// every candidate is run on its page too: it must leave a different DOM, so
-// the comparison can tell.
+//   floating) again from its first hide on, the merge of candidate lists;
+//   close hints found from the text nodes (and a hint split over two nodes),
+//   pseudo-content candidates taken from the selectors of attr()/var()/
+//   counter() rules and matched anew after each hide, the full walk for a
+//   sheet of another origin. The bench pages that make the shortcuts fall
+//   back (bench/generate-pages.mjs) are inputs too.
+// For the switches back to every candidate (and the matching anew, and the
+// hint split over text nodes), a copy of the script without the switch is run
+// on its page too: it must leave a different DOM, so the comparison can tell.
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchChromium, scriptText } from '../harness/browser.mjs';
-import { generatePage } from '../../bench/generate-pages.mjs';
+import { generatePage, CROSS_ORIGIN_SHEET_URL, CROSS_ORIGIN_SHEET } from '../../bench/generate-pages.mjs';
 import {
   HOME_URL, page, homeBody, openTrimPage, openReferencePage, documentHtml, BADGE_BODY, BADGE_CSS,
 } from './launcher-trim-fixtures.mjs';
@@ -78,6 +83,41 @@ const DETACHED_ORDER_BODY = `
       <div class="hot"><span class="badge" style="position:absolute;left:500px;top:0;width:30px;height:16px">公测</span></div>
     </div></div>`;
 
+// Pseudo-element contents taken from attributes and custom properties: the
+// badge trim reads the pseudo contents of the elements those rules select,
+// and after a hide matches them anew: hiding #ph makes #late-after's ::after
+// rule match (a sibling selector on the hide's inline style), so it is hidden
+// in the same walk; that makes #wide-after too wide to be a badge. A walk
+// that did not match anew would hide #wide-after instead, for good.
+const PSEUDO_SOURCE_CSS = `
+  .pa::after { content: attr(data-label); }
+  .pv::before { content: var(--badge, ""); }
+  .pv-on { --badge: "公测"; }
+  li::marker { content: counter(list-item) ". "; }
+  #ph[style*="none"] ~ #late-after::after { content: attr(data-label); }
+  #late-after { display: inline-block; width: 40px; height: 20px; }
+  #late-after[style*="none"] ~ #wide-after { width: 300px !important; }`;
+const PSEUDO_SOURCE_BODY = `
+  <div style="padding:20px"><h2>今天你想做什么</h2>
+    <div style="position:relative">
+      <span id="ph" style="display:inline-block;width:40px;height:20px">公测</span>
+      <span id="late-after" data-label="公测"></span>
+      <span id="wide-after" style="display:inline-block;width:60px;height:20px">公测活动</span>
+      <span class="pa" id="pa1" data-label="公测" style="display:inline-block;width:40px;height:20px"></span>
+      <span class="pa" id="pa2" data-label="正式" style="display:inline-block;width:40px;height:20px"></span>
+      <span class="pv pv-on" id="pv1" style="display:inline-block;width:40px;height:20px"></span>
+      <span class="pv" id="pv2" style="display:inline-block;width:40px;height:20px"></span>
+      <ul><li>上传文件</li></ul>
+    </div></div>`;
+
+// Close hints in text: split over text nodes ("clo" + "se"), in capitals, in
+// the head's style sheet ("px"), and in Latin text all over the page.
+const CLOSE_TEXT_BODY = `
+  <div id="s1" style="position:absolute;top:0;left:0;right:0;height:48px">提示<span id="c1" style="position:absolute;right:8px;top:8px;width:30px;height:20px">clo<b>se</b></span></div>
+  <div id="s2" style="position:absolute;top:60px;left:0;right:0;height:48px">通知<i id="c2" style="position:absolute;right:8px;top:8px;width:20px;height:20px">X</i></div>
+  <div id="s3" style="position:absolute;top:120px;left:0;right:0;height:48px">说明<span id="c3" style="position:absolute;right:8px;top:8px;width:20px;height:20px">Ok</span></div>
+  <p style="margin-top:300px">Export the .x_t file, max 2 px <span>flex</span> box</p>`;
+
 const PAGES = [
   { name: 'home, default variant', body: page(homeBody()) },
   { name: 'home, legacy variant', body: page(homeBody()), variant: 'kestrune' },
@@ -90,7 +130,17 @@ const PAGES = [
     mutant: ['if (!allCollected) {', 'if (false) {'] },
   { name: 'a detached badge hide that makes a later class-only element float', body: page(DETACHED_ORDER_BODY, { css: DETACHED_ORDER_CSS }),
     mutant: ['if (allCandidates) {', 'if (false) {'] },
+  { name: 'pseudo contents from attr() and var(), matched anew after a hide', body: page(PSEUDO_SOURCE_BODY, { css: PSEUDO_SOURCE_CSS }),
+    mutant: ['const matching = elementsMatching(root, pseudoSources);', 'const matching = Array.from(byPseudo);'] },
+  { name: 'close hints split over text nodes, in capitals and in Latin text', body: page(CLOSE_TEXT_BODY, { css: '.gap { margin: 2px; }' }),
+    mutant: ['runsAcross(tail, data.slice(0, LONGEST_CLOSE_HINT - 1))', 'false'] },
   { name: 'bench launcher page, 1k elements', body: generatePage('launcher-1k'), viewport: { width: 1280, height: 800 } },
+  { name: 'bench page with Latin text and "x", 1k elements', body: generatePage('latin-1k'), viewport: { width: 1280, height: 800 } },
+  { name: 'bench page with attr(), var() and counter() contents and a sheet of another origin, 1k elements', body: generatePage('content-1k'),
+    viewport: { width: 1280, height: 800 }, fixtures: { [CROSS_ORIGIN_SHEET_URL]: { body: CROSS_ORIGIN_SHEET, contentType: 'text/css' } } },
+  { name: 'bench page with badge-like class names and nested shadow roots, 1k elements', body: generatePage('classes-1k'), viewport: { width: 1280, height: 800 } },
+  { name: 'bench page with all of these and 16,000 CSS rules, 1k elements', body: generatePage('mixed-1k'),
+    viewport: { width: 1280, height: 800 }, fixtures: { [CROSS_ORIGIN_SHEET_URL]: { body: CROSS_ORIGIN_SHEET, contentType: 'text/css' } } },
   { name: 'bench application page, 1k elements', body: generatePage('app-1k'), viewport: { width: 1280, height: 800 } },
 ];
 
@@ -103,7 +153,7 @@ function pageSideTextInjector(text) {
 }
 
 async function compare(p, mutant) {
-  const fixtures = { [HOME_URL]: p.body };
+  const fixtures = { [HOME_URL]: p.body, ...(p.fixtures || {}) };
   const options = { variant: p.variant || '3Dshape', viewport: p.viewport };
   if (mutant) {
     const text = scriptText('launcher-trim', { variant: options.variant });
