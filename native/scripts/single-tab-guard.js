@@ -165,35 +165,102 @@
 
   function elementText(element) {
     const text = element.textContent;
-    return (text == null ? "" : String(text)).replace(/\s/g, "");
+    return text == null ? "" : String(text);
   }
 
   function hasExternalLinkText(element) {
-    return isElement(element) && containsAny(elementText(element), EXTERNAL_LINK_TEXTS);
+    return isElement(element) && containsAnyIgnoringSpace(elementText(element), EXTERNAL_LINK_TEXTS);
   }
 
-  function hasInternalNavText(element) {
-    return isElement(element) && INTERNAL_NAV_TEXTS.length > 0 &&
-      containsAny(elementText(element), INTERNAL_NAV_TEXTS);
+  // Whether the text, with its white space taken out, holds one of the
+  // needles (none of which holds white space): the copy without white space
+  // is never made.
+  function containsAnyIgnoringSpace(text, needles) {
+    for (const needle of needles) {
+      for (let at = text.indexOf(needle[0]); at !== -1; at = text.indexOf(needle[0], at + 1)) {
+        let matched = 1;
+        for (let i = at + 1; matched < needle.length && i < text.length; i++) {
+          const ch = text[i];
+          if (ch === needle[matched]) {
+            matched++;
+          } else if (!/\s/.test(ch)) {
+            break;
+          }
+        }
+        if (matched === needle.length) {
+          return true;
+        }
+      }
+    }
+    return false;
   }
 
-  function findTrigger(start, test, depth) {
+  // The internal-navigation trigger and the external trigger of a press on
+  // `start`: the nearest element, up to INTERNAL_TRIGGER_DEPTH and
+  // EXTERNAL_TRIGGER_DEPTH elements up from it, whose text holds one of the
+  // texts. One walk reads each element's text once for both; once the
+  // internal one is found, the external one is of no use and not looked for.
+  function searchTriggers(start) {
+    const found = { start: start, internal: null, external: null };
+    const depth = Math.max(EXTERNAL_TRIGGER_DEPTH, INTERNAL_NAV_TEXTS.length > 0 ? INTERNAL_TRIGGER_DEPTH : 0);
     let node = elementOf(start);
     for (let visited = 0; node && visited < depth; visited++) {
-      if (test(node)) {
-        return node;
+      const wantInternal = !found.internal && INTERNAL_NAV_TEXTS.length > 0 && visited < INTERNAL_TRIGGER_DEPTH;
+      const wantExternal = !found.external && visited < EXTERNAL_TRIGGER_DEPTH;
+      if (!wantInternal && !wantExternal) {
+        break;
+      }
+      const text = elementText(node);
+      if (wantInternal && containsAnyIgnoringSpace(text, INTERNAL_NAV_TEXTS)) {
+        // The external trigger is not looked at once this one is found.
+        found.internal = node;
+        break;
+      }
+      if (wantExternal && containsAnyIgnoringSpace(text, EXTERNAL_LINK_TEXTS)) {
+        found.external = node;
       }
       node = node.parentElement;
     }
-    return null;
+    return found;
   }
 
-  function findExternalTrigger(start) {
-    return findTrigger(start, hasExternalLinkText, EXTERNAL_TRIGGER_DEPTH);
+  // The three events of one press (pointerdown, mousedown, click) ask for the
+  // triggers of the same target. The answer is kept from the first of them
+  // while a mutation observer sees no change of any node's children or text
+  // in the document (what the answer is made of); any such change, another
+  // target, or the end of the press (the click, or the next press) drops it.
+  // The observer is connected only while an answer is kept.
+  let keptTriggers = null;
+  let textWatcher = null;
+  let textsChanged = false;
+
+  function dropKeptTriggers() {
+    keptTriggers = null;
+    textsChanged = false;
+    if (textWatcher) {
+      textWatcher.disconnect();
+    }
   }
 
-  function findInternalNavTrigger(start) {
-    return findTrigger(start, hasInternalNavText, INTERNAL_TRIGGER_DEPTH);
+  function triggersOf(start) {
+    if (keptTriggers && keptTriggers.start === start && !textsChanged &&
+        textWatcher.takeRecords().length === 0) {
+      return keptTriggers;
+    }
+    dropKeptTriggers();
+    const found = searchTriggers(start);
+    try {
+      if (!textWatcher) {
+        textWatcher = new MutationObserver(function () {
+          textsChanged = true;
+        });
+      }
+      textWatcher.observe(document, { childList: true, characterData: true, subtree: true });
+      keptTriggers = found;
+    } catch {
+      keptTriggers = null;
+    }
+    return found;
   }
 
   function getElementUrl(element) {
@@ -437,12 +504,15 @@
 
   function primeExternalIntent(event) {
     try {
-      const target = elementOf(event.target);
-      if (!IS_LEGACY && findInternalNavTrigger(target)) {
+      if (event.type === "pointerdown") {
+        dropKeptTriggers();
+      }
+      const triggers = triggersOf(elementOf(event.target));
+      if (!IS_LEGACY && triggers.internal) {
         startInternalNavBlock();
         return;
       }
-      const trigger = findExternalTrigger(target);
+      const trigger = triggers.external;
       if (trigger) {
         rememberExternalIntent(trigger);
       }
@@ -459,11 +529,13 @@
   function handleTriggerClick(event) {
     try {
       const target = elementOf(event.target);
-      if (!IS_LEGACY && findInternalNavTrigger(target)) {
+      const triggers = triggersOf(target);
+      dropKeptTriggers();
+      if (!IS_LEGACY && triggers.internal) {
         startInternalNavBlock();
         return;
       }
-      const trigger = findExternalTrigger(target);
+      const trigger = triggers.external;
       if (!trigger) {
         return;
       }

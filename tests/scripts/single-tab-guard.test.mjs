@@ -580,3 +580,28 @@ test('the watcher sends an in-page route change after a help press out, once', a
   assert.equal(session[OPENED_KEY], `${O}/app#/guide`);
   assert.equal(session[INTENT_KEY], undefined);
 });
+
+// The guard keeps the triggers it found at the press's first event for the
+// later ones only while no text or child list in the document changes: here
+// the page's own mousedown handler writes the button's text, and its click
+// handler opens the feedback page.
+test('a text the page changes between the press and the click counts at the click', async (t) => {
+  const cases = [
+    // [button text, text the page's mousedown handler writes, feedback opened]
+    ['打开', '返回工作台', false],
+    ['打开', '打开', true],
+  ];
+  const sp = await guarded(t, `${O}/start`, '');
+  for (const [text, written, opened] of cases) {
+    await reload(sp, `${O}/start`, `<button id="x">${text}</button>
+      <script>
+        const button = document.getElementById('x');
+        button.addEventListener('mousedown', () => { button.textContent = ${JSON.stringify(written)}; });
+        button.addEventListener('click', () => { window.open('/feedback'); });
+      </script>`);
+    const before = (await sp.openedUrls()).length;
+    await press(sp, '#x');
+    await settle(sp);
+    assert.deepEqual((await sp.openedUrls()).slice(before), opened ? [`${O}/feedback`] : [], `"${text}" becomes "${written}"`);
+  }
+});
