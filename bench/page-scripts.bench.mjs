@@ -1,153 +1,185 @@
-// Benchmark of the page scripts' passes in Chromium (not a test; no pass/fail).
+// Benchmark of the three page scripts together, in Chromium, evaluated as the
+// shell evaluates them: single-tab guard, launcher trim and icon nudge, in
+// that order, at DOM ready and again at load (not a test; no pass/fail).
 //
-//   node bench/page-scripts.bench.mjs [--script launcher-trim] [--pages launcher-10k,app-10k]
-//                                     [--variant 3Dshape] [--samples 25] [--idle-seconds 6]
-//                                     [--reference]
+//   node bench/page-scripts.bench.mjs [--pages launcher-16k,latin-10k,...] [--press-page app-10k]
+//                                     [--variant 3Dshape] [--samples 9] [--idle-seconds 10]
+//                                     [--baseline <git revision>]
 //
-// --script     name of a script in native/scripts, or a path ending in .js
-//              (repeatable or comma list; default launcher-trim). Any script that runs its passes from a
-//              repeating timer can be measured: its repeating callback is the pass.
-// --pages      pages of bench/generate-pages.mjs (default: all six)
-// --reference  also time the straightforward reference pass of the launcher
-//              trim (tests/scripts/launcher-trim-reference.js) on each page
-//
-// For each script and page it reports:
-// - pass ms: median (and max) time of one pass on the quiet page, timed in the
-//   page around the script's repeating-timer callback, after the page settled;
-// - passes/s: passes the script ran per second of an idle window of real time
-//   (timer callbacks plus mutation-observer deliveries, counted in the page);
-// - idle CPU: main-thread task time of the renderer per wall-clock time over
-//   that window (Chromium's TaskDuration metric), in % of one core.
-//
-// Pages are served at https://www.orvane.com/bench/<page>.html by request
-// interception; the script is evaluated at document start and again after
-// "load", with the product variant written in, as the shell does.
+// Every figure is printed beside the straightforward form of the same work
+// measured in the same run, on the same page, as a ratio (the machine's load
+// changes absolute times, much less the ratios):
+// - idle script share: time spent in the scripts' timer, observer and
+//   listener callbacks per wall-clock time over an idle window (after the
+//   page settled), in % of one core; beside it the share the straightforward
+//   trim pass alone would take on the trim's and the nudge's schedule (one
+//   complete pass every 2 s and one answer to the nudge every 1.2 s);
+// - one mutation-triggered trim pass: the trim's observer callbacks after
+//   one icon-nudge pass (the nudge writes values the trim owns), beside one
+//   pass of the reference trim (tests/scripts/launcher-trim-reference.js);
+// - one complete trim pass (its timer pass), beside the reference pass;
+// - guard cost per mouse press (pointerdown, mousedown, click on elements
+//   deep in the page), beside the straightforward trigger search (two walks
+//   up the ancestors per event, each copying every ancestor's text without
+//   white space).
+// --baseline runs every measurement of the scripts once more with the
+// scripts of that git revision (e.g. the commit before a change), in the same
+// run, on the same pages.
+// Goals: idle share ≤ 1 % and one mutation-triggered pass ≤ 16 ms on the
+// 16,000-element launcher page; a pass ≤ 16 ms on the fallback pages
+// (latin, content, rules, classes, mixed); guard ≤ 4 ms per press on the
+// 10,000-element application page. Run it on a quiet machine and note the
+// load (`uptime`): a loaded machine inflates every absolute figure.
 
+import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { generatePage, PAGE_NAMES } from './generate-pages.mjs';
+import { generatePage, CROSS_ORIGIN_SHEET_URL, CROSS_ORIGIN_SHEET } from './generate-pages.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const ORIGIN = 'https://www.orvane.com';
+const SHELL_ORDER = ['single-tab-guard', 'launcher-trim', 'icon-nudge'];
+const TRIM_PERIOD_MS = 2000;
+const NUDGE_PERIOD_MS = 1200;
 
 function parseArgs(argv) {
-  const options = { scripts: [], pages: PAGE_NAMES, variant: '3Dshape', samples: 25, idleSeconds: 6, reference: false };
+  const options = {
+    pages: ['launcher-16k', 'latin-10k', 'content-10k', 'rules-10k', 'classes-10k', 'mixed-10k'],
+    pressPage: 'app-10k', variant: '3Dshape', samples: 9, idleSeconds: 10,
+  };
   for (let i = 0; i < argv.length; i++) {
     const arg = argv[i];
     const next = () => argv[++i];
-    if (arg === '--script') options.scripts.push(...next().split(','));
-    else if (arg === '--pages') options.pages = next().split(',');
+    if (arg === '--pages') options.pages = next().split(',').filter(Boolean);
+    else if (arg === '--press-page') options.pressPage = next();
     else if (arg === '--variant') options.variant = next();
     else if (arg === '--samples') options.samples = Number(next());
     else if (arg === '--idle-seconds') options.idleSeconds = Number(next());
-    else if (arg === '--reference') options.reference = true;
+    else if (arg === '--baseline') options.baseline = next();
     else throw new Error('unknown argument ' + arg);
   }
-  if (options.scripts.length === 0) options.scripts = ['launcher-trim'];
   return options;
 }
 
-// A name ending in ".js" is a file path (for instance an earlier version of a
-// script, to compare with the current one on the same machine state).
-function scriptText(name, variant) {
-  const file = name.endsWith('.js') ? path.resolve(name) : path.join(ROOT, 'native', 'scripts', name + '.js');
-  return readFileSync(file, 'utf8')
+function scriptText(name, variant, revision) {
+  const file = path.join('native', 'scripts', name + '.js');
+  const source = revision
+    ? execFileSync('git', ['show', `${revision}:${file}`], { cwd: ROOT, encoding: 'utf8' })
+    : readFileSync(path.join(ROOT, file), 'utf8');
+  return source
     .split('__OV_PRODUCT_VARIANT__').join(variant)
     .split('__OV_PRODUCT_ORIGIN__').join(ORIGIN);
 }
 
-// Installed at document start, before the script: remembers the repeating
-// timer callbacks and counts every timer callback and observer delivery.
+// Installed at document start, before the scripts: times every timer,
+// observer and document-listener callback, and keeps the repeating timers'
+// callbacks by period (250 ms guard watcher, 2000 ms trim, 1200 ms nudge).
 function pageSideProbe() {
-  const probe = { intervals: [], calls: 0 };
+  const probe = { busyMs: 0, observerMs: 0, listenerMs: 0, intervals: {} };
   Object.defineProperty(window, '__BENCH_PROBE__', { value: probe });
-  const count = (fn) => function (...args) { probe.calls += 1; return fn.apply(this, args); };
+  const timed = (fn, kind) => function (...args) {
+    const start = performance.now();
+    try { return fn.apply(this, args); } finally {
+      const ms = performance.now() - start;
+      probe.busyMs += ms;
+      if (kind) probe[kind] += ms;
+    }
+  };
   const nativeSetInterval = window.setInterval;
-  window.setInterval = function (fn, ...rest) {
-    if (typeof fn === 'function') probe.intervals.push(fn);
-    return nativeSetInterval.call(this, typeof fn === 'function' ? count(fn) : fn, ...rest);
+  window.setInterval = function (fn, delay, ...rest) {
+    if (typeof fn === 'function') probe.intervals[delay] = fn;
+    return nativeSetInterval.call(this, typeof fn === 'function' ? timed(fn) : fn, delay, ...rest);
   };
   const nativeSetTimeout = window.setTimeout;
   window.setTimeout = function (fn, ...rest) {
-    return nativeSetTimeout.call(this, typeof fn === 'function' ? count(fn) : fn, ...rest);
+    return nativeSetTimeout.call(this, typeof fn === 'function' ? timed(fn) : fn, ...rest);
   };
   const NativeObserver = window.MutationObserver;
   window.MutationObserver = class extends NativeObserver {
-    constructor(callback) { super(count(callback)); }
+    constructor(callback) { super(timed(callback, 'observerMs')); }
+  };
+  const nativeAdd = EventTarget.prototype.addEventListener;
+  EventTarget.prototype.addEventListener = function (type, listener, options) {
+    if ((this === document || this === window) && typeof listener === 'function' && /^(pointerdown|mousedown|click)$/.test(type)) {
+      return nativeAdd.call(this, type, timed(listener, 'listenerMs'), options);
+    }
+    return nativeAdd.call(this, type, listener, options);
   };
 }
 
-function pageSideInjector(text) {
-  const evaluate = () => { try { (0, eval)(text); } catch (e) { /* ignored, as by the shell */ } };
+// The scripts at DOM ready (after the document's own listeners) and at load.
+function pageSideInjector(texts) {
   if (window.top !== window) return;
-  evaluate();
+  const evaluate = () => {
+    for (const text of texts) {
+      try { (0, eval)(text); } catch (e) { /* ignored, as by the shell */ }
+    }
+  };
+  window.addEventListener('DOMContentLoaded', evaluate);
   window.addEventListener('load', evaluate);
 }
 
-function median(values) {
+const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   const mid = Math.floor(sorted.length / 2);
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-}
-
-async function taskSeconds(cdp) {
-  const { metrics } = await cdp.send('Performance.getMetrics');
-  return metrics.find((m) => m.name === 'TaskDuration').value;
-}
+};
 
 async function openPage(browser, pageName, initScripts) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   const body = generatePage(pageName);
-  await context.route('**/*', (route) => (route.request().url().startsWith(ORIGIN + '/bench/')
-    ? route.fulfill({ status: 200, contentType: 'text/html; charset=utf-8', body })
-    : route.abort()));
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    if (url.startsWith(ORIGIN + '/bench/')) return route.fulfill({ status: 200, contentType: 'text/html; charset=utf-8', body });
+    if (url === CROSS_ORIGIN_SHEET_URL) return route.fulfill({ status: 200, contentType: 'text/css', body: CROSS_ORIGIN_SHEET });
+    return route.abort();
+  });
   for (const [fn, arg] of initScripts) await context.addInitScript(fn, arg);
   const page = await context.newPage();
   await page.goto(`${ORIGIN}/bench/${pageName}.html`, { waitUntil: 'load' });
   return { context, page };
 }
 
-async function measureScript(browser, scriptName, pageName, options) {
-  const { context, page } = await openPage(browser, pageName, [
-    [pageSideProbe, undefined],
-    [pageSideInjector, scriptText(scriptName, options.variant)],
-  ]);
-  // Let the start-up passes and one-off timers run, then time the pass.
-  await page.waitForTimeout(2500);
-  const samples = await page.evaluate(async (count) => {
-    const pass = window.__BENCH_PROBE__.intervals[0];
-    if (!pass) return null;
-    const times = [];
-    for (let i = 0; i < count; i++) {
-      const start = performance.now();
-      pass();
-      times.push(performance.now() - start);
-      await new Promise((resolve) => setTimeout(resolve, 0));
+// A task boundary in the page, so that observers and microtasks have run.
+const TASK = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+async function measureScripts(browser, pageName, options, revision) {
+  const texts = SHELL_ORDER.map((name) => scriptText(name, options.variant, revision));
+  const { context, page } = await openPage(browser, pageName, [[pageSideProbe, undefined], [pageSideInjector, texts]]);
+  await page.waitForTimeout(3000);
+  const result = await page.evaluate(async ([samples, task]) => {
+    const nextTask = (0, eval)(task);
+    const probe = window.__BENCH_PROBE__;
+    const trimPass = probe.intervals[2000];
+    const nudgePass = probe.intervals[1200];
+    const complete = [];
+    const triggered = [];
+    for (let i = 0; i < samples; i++) {
+      let start = performance.now();
+      trimPass();
+      complete.push(performance.now() - start);
+      await nextTask();
+      const before = probe.observerMs;
+      nudgePass();
+      await nextTask();
+      triggered.push(probe.observerMs - before);
     }
-    return times;
-  }, options.samples);
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Performance.enable');
-  const callsBefore = await page.evaluate(() => window.__BENCH_PROBE__.calls);
-  const taskBefore = await taskSeconds(cdp);
+    return { complete, triggered, elements: document.getElementsByTagName('*').length };
+  }, [options.samples, TASK.toString()]);
+  const busyBefore = await page.evaluate(() => window.__BENCH_PROBE__.busyMs);
   const wallBefore = Date.now();
   await page.waitForTimeout(options.idleSeconds * 1000);
-  const taskAfter = await taskSeconds(cdp);
-  const wallAfter = Date.now();
-  const callsAfter = await page.evaluate(() => window.__BENCH_PROBE__.calls);
-  const elements = await page.evaluate(() => document.getElementsByTagName('*').length);
+  const busyAfter = await page.evaluate(() => window.__BENCH_PROBE__.busyMs);
+  const wallMs = Date.now() - wallBefore;
   await context.close();
-  const seconds = (wallAfter - wallBefore) / 1000;
   return {
-    script: scriptName,
-    page: pageName,
-    elements,
-    passMs: samples ? median(samples) : NaN,
-    maxMs: samples ? Math.max(...samples) : NaN,
-    passesPerSecond: (callsAfter - callsBefore) / seconds,
-    idleCpuPercent: ((taskAfter - taskBefore) / seconds) * 100,
+    elements: result.elements,
+    completeMs: median(result.complete),
+    triggeredMs: median(result.triggered),
+    idleSharePercent: ((busyAfter - busyBefore) / wallMs) * 100,
   };
 }
 
@@ -155,38 +187,93 @@ async function measureReference(browser, pageName, options) {
   const { context, page } = await openPage(browser, pageName, []);
   await page.evaluate((variant) => { window.__OV_REFERENCE_VARIANT__ = variant; }, options.variant);
   await page.evaluate(readFileSync(path.join(ROOT, 'tests', 'scripts', 'launcher-trim-reference.js'), 'utf8'));
-  const samples = await page.evaluate(async (count) => {
-    const times = [];
+  const times = await page.evaluate(async ([count, task]) => {
+    const nextTask = (0, eval)(task);
+    const out = [];
     for (let i = 0; i < count; i++) {
       const start = performance.now();
       window.__OV_REFERENCE_TRIM_PASS__();
-      times.push(performance.now() - start);
-      await new Promise((resolve) => setTimeout(resolve, 0));
+      out.push(performance.now() - start);
+      await nextTask();
     }
-    return times.slice(1);
-  }, Math.min(options.samples, 8) + 1);
+    return out.slice(1);
+  }, [Math.min(options.samples, 2) + 1, TASK.toString()]);
   await context.close();
-  return { script: 'reference', page: pageName, passMs: median(samples), maxMs: Math.max(...samples) };
+  return median(times);
+}
+
+// The straightforward trigger search of one event: two walks up the
+// ancestors, each copying every ancestor's text without white space.
+function pageSideStraightforwardSearch(target) {
+  const strip = (el) => String(el.textContent == null ? '' : el.textContent).replace(/\s/g, '');
+  const has = (text, needles) => needles.some((needle) => text.indexOf(needle) !== -1);
+  const find = (start, needles, depth) => {
+    let node = start;
+    for (let visited = 0; node && visited < depth; visited++) {
+      if (has(strip(node), needles)) return node;
+      node = node.parentElement;
+    }
+    return null;
+  };
+  return find(target, ['返回工作台', '返回主页', '返回首页'], 10) || find(target, ['问题反馈', '帮助中心'], 8);
+}
+
+async function measurePress(browser, pageName, options, revision) {
+  const texts = SHELL_ORDER.map((name) => scriptText(name, options.variant, revision));
+  const { context, page } = await openPage(browser, pageName, [[pageSideProbe, undefined], [pageSideInjector, texts]]);
+  await page.waitForTimeout(2000);
+  const result = await page.evaluate(async ([samples, searchSource, task]) => {
+    const nextTask = (0, eval)(task);
+    const search = (0, eval)('(' + searchSource + ')');
+    const probe = window.__BENCH_PROBE__;
+    // Elements deep in the page: labels of the model tree and property values.
+    const all = Array.from(document.querySelectorAll('.label, .value, .tool-icon'));
+    const targets = Array.from({ length: samples }, (_, i) => all[Math.floor((i + 0.5) * all.length / samples)]);
+    const guard = [];
+    const straightforward = [];
+    for (const target of targets) {
+      const before = probe.listenerMs;
+      for (const [Kind, type] of [[PointerEvent, 'pointerdown'], [MouseEvent, 'mousedown'], [MouseEvent, 'click']]) {
+        target.dispatchEvent(new Kind(type, { bubbles: true, cancelable: true, composed: true }));
+      }
+      guard.push(probe.listenerMs - before);
+      await nextTask();
+      const start = performance.now();
+      for (let i = 0; i < 3; i++) search(target);
+      straightforward.push(performance.now() - start);
+      await nextTask();
+    }
+    return { guard, straightforward };
+  }, [options.samples, pageSideStraightforwardSearch.toString(), TASK.toString()]);
+  await context.close();
+  return { guardMs: median(result.guard), straightforwardMs: median(result.straightforward) };
 }
 
 const fmt = (value, digits = 2) => (Number.isFinite(value) ? value.toFixed(digits) : '-');
+const ratio = (a, b) => (b > 0 ? (a / b).toFixed(2) + '×' : '-');
 
 const options = parseArgs(process.argv.slice(2));
+console.log(`load average ${os.loadavg().map((v) => v.toFixed(2)).join(' ')} on ${os.cpus().length} cores; variant ${options.variant}`);
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox', '--disable-gpu'] });
 try {
-  console.log('script            page            elements   pass ms (median/max)   passes/s   idle CPU %');
-  for (const scriptName of options.scripts) {
-    for (const pageName of options.pages) {
-      const r = await measureScript(browser, scriptName, pageName, options);
-      console.log(`${path.basename(r.script).padEnd(17)} ${r.page.padEnd(15)} ${String(r.elements).padStart(8)}   ${fmt(r.passMs).padStart(8)} / ${fmt(r.maxMs).padEnd(8)}    ${fmt(r.passesPerSecond).padStart(8)}   ${fmt(r.idleCpuPercent).padStart(9)}`);
+  console.log('page           elements | idle share %  (ref. schedule %) | mutation pass ms | complete pass ms | reference pass ms | mutation/ref  complete/ref');
+  for (const pageName of options.pages) {
+    const r = await measureScripts(browser, pageName, options);
+    const referenceMs = await measureReference(browser, pageName, options);
+    const referenceShare = (referenceMs / TRIM_PERIOD_MS + referenceMs / NUDGE_PERIOD_MS) * 100;
+    const row = (label, m) => console.log(`${label.padEnd(14)} ${String(m.elements).padStart(8)} | ${fmt(m.idleSharePercent).padStart(11)}  (${fmt(referenceShare).padStart(15)}) | ${fmt(m.triggeredMs).padStart(16)} | ${fmt(m.completeMs).padStart(16)} | ${fmt(referenceMs).padStart(17)} | ${ratio(m.triggeredMs, referenceMs).padStart(12)}  ${ratio(m.completeMs, referenceMs).padStart(12)}`);
+    row(pageName, r);
+    if (options.baseline) row(`  (${options.baseline})`.slice(0, 14), await measureScripts(browser, pageName, options, options.baseline));
+  }
+  if (options.pressPage) {
+    const p = await measurePress(browser, options.pressPage, options);
+    console.log(`guard per press on ${options.pressPage}: ${fmt(p.guardMs, 3)} ms; straightforward search ${fmt(p.straightforwardMs, 3)} ms; ratio ${ratio(p.guardMs, p.straightforwardMs)}`);
+    if (options.baseline) {
+      const b = await measurePress(browser, options.pressPage, options, options.baseline);
+      console.log(`  (${options.baseline}) guard per press: ${fmt(b.guardMs, 3)} ms; straightforward search ${fmt(b.straightforwardMs, 3)} ms; ratio ${ratio(b.guardMs, b.straightforwardMs)}`);
     }
   }
-  if (options.reference) {
-    for (const pageName of options.pages) {
-      const r = await measureReference(browser, pageName, options);
-      console.log(`${'(reference pass)'.padEnd(17)} ${r.page.padEnd(15)} ${''.padStart(8)}   ${fmt(r.passMs).padStart(8)} / ${fmt(r.maxMs).padEnd(8)}`);
-    }
-  }
+  console.log(`load average at the end ${os.loadavg().map((v) => v.toFixed(2)).join(' ')}`);
 } finally {
   await browser.close();
 }
