@@ -181,6 +181,8 @@
   // letters are ASCII, and no other character lower-cases to one of them.
   const CLOSE_HINT_PATTERN = /关闭|close|\u00d7|x/i;
   const LONG_CLOSE_HINT_PATTERN = /关闭|close/i;
+  // The last character of every proper beginning of those hints.
+  const HINT_PREFIX_END_PATTERN = /[关clos]$/i;
   const LONGEST_CLOSE_HINT = 5;
   const OWN_ATTRIBUTES = ["style", KEEP_BUTTON_ATTR, CENTER_WRAP_ATTR];
 
@@ -703,8 +705,12 @@
   }
 
   // Whether a hint of more than one character starts in `before` and ends in
-  // `after` (the hints do not overlap one another).
+  // `after` (the hints do not overlap one another). Only a `before` that ends
+  // in a character that begins or continues such a hint can start one.
   function runsAcross(before, after) {
+    if (!HINT_PREFIX_END_PATTERN.test(before)) {
+      return false;
+    }
     const joined = before + after;
     const pattern = new RegExp(LONG_CLOSE_HINT_PATTERN.source, "gi");
     for (let match = pattern.exec(joined); match; match = pattern.exec(joined)) {
