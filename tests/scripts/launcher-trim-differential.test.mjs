@@ -129,7 +129,7 @@ const PAGES = [
   { name: 'a strip control that becomes close-like through an earlier click', body: page(STRIP_CLICK_BODY),
     mutant: ['if (!allCollected) {', 'if (false) {'] },
   { name: 'a detached badge hide that makes a later class-only element float', body: page(DETACHED_ORDER_BODY, { css: DETACHED_ORDER_CSS }),
-    mutant: ['if (allCandidates) {', 'if (false) {'] },
+    mutant: ['if (recollect) {', 'if (false) {'] },
   { name: 'pseudo contents from attr() and var(), matched anew after a hide', body: page(PSEUDO_SOURCE_BODY, { css: PSEUDO_SOURCE_CSS }),
     mutant: ['const matching = elementsMatching(root, pseudoSources);', 'const matching = Array.from(byPseudo);'] },
   { name: 'close hints split over text nodes, in capitals and in Latin text', body: page(CLOSE_TEXT_BODY, { css: '.gap { margin: 2px; }' }),
