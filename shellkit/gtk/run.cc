@@ -13,6 +13,8 @@
 #include "shellkit/gtk/gio_platform.h"
 #include "shellkit/gtk/gobject_ptr.h"
 #include "shellkit/gtk/local_scheme.h"
+#include "shellkit/gtk/quit_signals.h"
+#include "shellkit/gtk/single_instance.h"
 #include "shellkit/gtk/webview_window.h"
 #include "shellkit/gtk/window_icon.h"
 
@@ -37,8 +39,10 @@ class GtkApp final : public AppHandle, public WindowHost {
     }
     app_id_ = ApplicationIdFromIdentifier(context_.config.identity.identifier);
     app_ = GObjectPtr<GtkApplication>::Adopt(
-        gtk_application_new(app_id_.c_str(), G_APPLICATION_NON_UNIQUE));
+        gtk_application_new(app_id_.c_str(), G_APPLICATION_DEFAULT_FLAGS));
     g_signal_connect(app_.get(), "activate", G_CALLBACK(OnActivate), this);
+    if (HandOverToRunningInstance(G_APPLICATION(app_.get()))) return {};
+    QuitSignals quit_signals([this](int) { CloseAllWindows(); });
     int status = g_application_run(G_APPLICATION(app_.get()), 0, nullptr);
     windows_.clear();
     if (!failure_.empty()) return std::unexpected(failure_);
@@ -77,8 +81,21 @@ class GtkApp final : public AppHandle, public WindowHost {
     static_cast<GtkApp*>(self)->Activate();
   }
 
+  // The windows close as if the user closed them, without asking the pages;
+  // the application ends with its last window.
+  void CloseAllWindows() {
+    if (windows_.empty()) g_application_quit(G_APPLICATION(app_.get()));
+    for (auto& [label, window] : windows_) window->CloseWithoutAsking();
+  }
+
   void Activate() {
-    if (!windows_.empty()) return;
+    if (!windows_.empty()) {
+      // Another start of the program asked for the window.
+      for (auto& [label, window] : windows_) {
+        if (window->is_visible()) window->Present();
+      }
+      return;
+    }
     web_context_ = GObjectPtr<WebKitWebContext>::Adopt(webkit_web_context_new());
     if (context_.config.local_content != nullptr) {
       RegisterLocalScheme(web_context_.get(), *context_.config.local_content);

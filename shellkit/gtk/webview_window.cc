@@ -8,6 +8,7 @@
 #include "shellkit/core/ipc.h"
 #include "shellkit/core/js_sources.h"
 #include "shellkit/gtk/downloads.h"
+#include "shellkit/gtk/key_bindings.h"
 #include "shellkit/gtk/local_scheme.h"
 #include "shellkit/gtk/monitors.h"
 #include "shellkit/url/url.h"
@@ -195,11 +196,16 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
   if (config.fullscreen) gtk_window_fullscreen(window_);
   gtk_window_set_child(window_, GTK_WIDGET(view_));
   g_signal_connect(window_, "destroy", G_CALLBACK(OnDestroy), this);
+  close_guard_ = std::make_unique<CloseRequestGuard>(window_, view_);
+  network_return_ = std::make_unique<NetworkReturnWatch>(view_);
+  InstallShellKeys(window_, view_);
   if (config.drag_drop) InstallDropTarget();
   if (!config.zoom_hotkeys) BlockPinchZoom();
 }
 
 GtkWebviewWindow::~GtkWebviewWindow() {
+  close_guard_.reset();
+  network_return_.reset();
   if (content_manager_) {
     if (message_handler_id_ != 0) {
       g_signal_handler_disconnect(content_manager_.get(), message_handler_id_);
@@ -227,6 +233,10 @@ void GtkWebviewWindow::LoadLocalPage(std::string_view path) {
 
 void GtkWebviewWindow::Present() {
   if (window_ != nullptr) gtk_window_present(window_);
+}
+
+void GtkWebviewWindow::CloseWithoutAsking() {
+  if (window_ != nullptr) close_guard_->CloseWithoutAsking();
 }
 
 std::string GtkWebviewWindow::url() const {
@@ -380,8 +390,10 @@ gboolean GtkWebviewWindow::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const c
       error->domain == WEBKIT_POLICY_ERROR || error->domain == WEBKIT_DOWNLOAD_ERROR) {
     return FALSE;
   }
-  static_cast<GtkWebviewWindow*>(self)->ShowErrorPage(
-      {.heading = "无法打开页面", .reason = error->message, .address = uri != nullptr ? uri : ""});
+  auto* window = static_cast<GtkWebviewWindow*>(self);
+  std::string address = uri != nullptr ? uri : "";
+  window->ShowErrorPage({.heading = "无法打开页面", .reason = error->message, .address = address});
+  window->network_return_->OnErrorPageShown(address, error);
   return TRUE;
 }
 

@@ -4,14 +4,17 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "shellkit/core/app.h"
 #include "shellkit/core/crash_reload.h"
 #include "shellkit/core/file_drop.h"
+#include "shellkit/gtk/close_request.h"
 #include "shellkit/gtk/error_page.h"
 #include "shellkit/gtk/gobject_ptr.h"
+#include "shellkit/gtk/network_return.h"
 
 namespace shellkit::gtk {
 
@@ -47,6 +50,8 @@ class GtkWebviewWindow final : public WebviewWindow {
 
   void LoadLocalPage(std::string_view path);
   void Present();
+  // Closes the window without asking its page (the program is ending).
+  void CloseWithoutAsking();
 
   const std::string& label() const override { return label_; }
   std::string url() const override;
@@ -114,6 +119,8 @@ class GtkWebviewWindow final : public WebviewWindow {
   gulong message_handler_id_ = 0;
   gulong ready_handler_id_ = 0;
   CrashReloadPolicy crash_reload_;
+  std::unique_ptr<CloseRequestGuard> close_guard_;
+  std::unique_ptr<NetworkReturnWatch> network_return_;
   FileDropReporter file_drop_{[this](std::string_view event, const Json& payload) {
     EmitToPage(event, payload);
   }};

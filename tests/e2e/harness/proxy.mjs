@@ -8,6 +8,10 @@
 //   proxy.httpRequests    [{ method, url, host, time }]
 //   proxy.url             "http://127.0.0.1:<port>"
 //   proxy.waitForConnect(pred, opts), proxy.close()
+//   proxy.setRefusing(true)   stops listening and drops every connection, so
+//                             the program's connections are refused (as when
+//                             the network is gone); false listens again on
+//                             the same port
 import http from 'node:http';
 import net from 'node:net';
 
@@ -72,8 +76,24 @@ export async function startProxy({ httpsPort, httpPort }) {
         detail: () => 'CONNECTs seen: ' + connects.map((c) => `${c.host}:${c.port}`).join(', '), ...opts,
       });
     },
+    async setRefusing(refusing) {
+      if (refusing) {
+        const closed = new Promise((r) => server.close(() => r()));
+        for (const socket of sockets) socket.destroy();
+        await closed;
+      } else if (!server.listening) {
+        await new Promise((resolve, reject) => {
+          server.once('error', reject);
+          server.listen(port, '127.0.0.1', () => {
+            server.off('error', reject);
+            resolve();
+          });
+        });
+      }
+    },
     async close() {
       for (const socket of sockets) socket.destroy();
+      if (!server.listening) return;
       await new Promise((r) => server.close(() => r()));
     },
   };

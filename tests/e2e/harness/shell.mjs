@@ -12,6 +12,8 @@
 //   run.windowId()               X window of the main window (waits for it)
 //   run.closeWindow()            asks the main window to close (WM_DELETE_WINDOW)
 //                                and waits a while for the program to end
+//   run.requestClose(id)         one such request, without waiting
+//   run.windowsNamed(re)         visible X windows whose title matches re
 //   run.xdotool(...args)         xdotool in the program's display
 //   run.screenshot(name)         tests/artifacts/<name>.png of the whole screen
 //   run.pageText()               the shown page's text, by select-all and copy
@@ -25,6 +27,9 @@
 //   run.browserOpened()          addresses handed to the system browser
 //   run.dataHome                 XDG_DATA_HOME of the run
 //   run.downloadDir              the run's download folder (XDG_DOWNLOAD_DIR)
+//   run.signal(name)             sends a signal to the program itself
+//   run.startAgain({ env })      the program started again on this run's
+//                                display, session bus and profile
 //   run.stop()                   ends the process group, removes temp folders
 import { spawn, execFile } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, chmodSync } from 'node:fs';
@@ -60,6 +65,10 @@ function baseEnv() {
   return env;
 }
 
+function escapeRegExp(text) {
+  return text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+}
+
 function writeExecutable(file, text) {
   writeFileSync(file, text);
   chmodSync(file, 0o755);
@@ -89,9 +98,11 @@ function installBrowserRecorder(dataHome, configHome, binDir, logFile) {
 //   dataHome         XDG_DATA_HOME to use (kept after stop); default fresh
 //   display          true (default): own Xvfb; false: no display at all
 //   label            name used for screenshots
-export async function launchShell({ proxy, tls, env = {}, dataHome, display = true, label = 'run' } = {}) {
+//   sessionBus       true (default): a session bus of the run's own; false:
+//                    none reachable
+export async function launchShell({ proxy, tls, env = {}, dataHome, display = true, label = 'run', sessionBus = true } = {}) {
   for (let attempt = 1; ; attempt++) {
-    const run = startOnce({ proxy, tls, env, dataHome, display, label });
+    const run = startOnce({ proxy, tls, env, dataHome, display, label, sessionBus });
     if (!display) return run;
     const outcome = await Promise.race([
       run.displayReady().then(() => 'ready'),
@@ -109,7 +120,7 @@ export async function launchShell({ proxy, tls, env = {}, dataHome, display = tr
   }
 }
 
-function startOnce({ proxy, tls, env, dataHome, display, label }) {
+function startOnce({ proxy, tls, env, dataHome, display, label, sessionBus }) {
   const tmp = mkdtempSync(path.join(tmpdir(), 'orvane-e2e-run-'));
   const ownDataHome = !dataHome;
   const data = dataHome || path.join(tmp, 'data');
@@ -140,12 +151,16 @@ function startOnce({ proxy, tls, env, dataHome, display, label }) {
     // run got, then become the program.
     writeExecutable(wrapper, [
       '#!/bin/sh', 'info="$1"; shift',
-      'printf \'%s\\n%s\\n\' "$DISPLAY" "${XAUTHORITY:-}" > "$info.tmp" && mv "$info.tmp" "$info"',
       // A session bus of the run's own, started before the program: without
       // one, GIO and GTK start it through X11 autolaunch from inside the
       // program, which stalls its main loop for seconds on a loaded machine.
-      // The bus ends with the display.
-      'eval "$(dbus-launch --sh-syntax --exit-with-x11)"',
+      // The bus ends with the display. Without a session bus, the address
+      // names a socket that does not exist (and autolaunch is not tried).
+      sessionBus
+        ? 'eval "$(dbus-launch --sh-syntax --exit-with-x11)"'
+        : `DBUS_SESSION_BUS_ADDRESS='unix:path=${path.join(tmp, 'no-bus')}'; export DBUS_SESSION_BUS_ADDRESS`,
+      // Then tell the test which display, authority file and bus this run got.
+      'printf \'%s\\n%s\\n%s\\n\' "$DISPLAY" "${XAUTHORITY:-}" "$DBUS_SESSION_BUS_ADDRESS" > "$info.tmp" && mv "$info.tmp" "$info"',
       'exec "$@"', '',
     ].join('\n'));
     const script = 'mount --bind "$1" /etc/ssl/certs/ca-certificates.crt || exit 97; '
@@ -185,9 +200,40 @@ function startOnce({ proxy, tls, env, dataHome, display, label }) {
       what: 'the Xvfb display of the program', interval: 50, ...opts,
       detail: () => 'stderr so far:\n' + run.stderr,
     });
-    const [DISPLAY, XAUTHORITY] = text.split('\n');
+    const [DISPLAY, XAUTHORITY, DBUS_SESSION_BUS_ADDRESS] = text.split('\n');
     displayEnv = { DISPLAY, XAUTHORITY };
+    run.sessionBusAddress = DBUS_SESSION_BUS_ADDRESS;
     return displayEnv;
+  };
+
+  // The program's own process (not the wrappers around it).
+  run.programPid = () => waitFor(() => run.descendants(new RegExp('^' + escapeRegExp(PROGRAM) + '( |$)'))[0], {
+    what: 'the program process', detail: () => 'stderr:\n' + run.stderr,
+  });
+  // Sends `signal` to the program itself, as a session manager or a
+  // terminal would.
+  run.signal = async (signal) => process.kill(await run.programPid(), signal);
+
+  // Starts the program a second time in this run's desktop: same display,
+  // session bus, profile and XDG folders; `env` adds variables of its own.
+  run.startAgain = async ({ env: extra = {} } = {}) => {
+    const denv = await run.displayReady();
+    const second = spawn(PROGRAM, [], {
+      env: { ...childEnv, ...denv, DBUS_SESSION_BUS_ADDRESS: run.sessionBusAddress, ...extra },
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    const result = { stdout: '', stderr: '', startedAt: Date.now() };
+    second.stdout.setEncoding('utf8').on('data', (t) => { result.stdout += t; });
+    second.stderr.setEncoding('utf8').on('data', (t) => { result.stderr += t; });
+    const outputEnded = new Promise((resolve) => second.on('close', resolve));
+    result.exited = new Promise((resolve) => second.on('exit', (code, sig) => resolve({ code, signal: sig })));
+    result.waitForExit = async ({ timeout = DEFAULT_TIMEOUT_MS } = {}) => {
+      const status = await withTimeout(result.exited, timeout, 'the second start to exit');
+      await withTimeout(outputEnded, 10_000, 'the second start\'s output to end');
+      return { ...status, after: Date.now() - result.startedAt };
+    };
+    result.kill = () => { if (second.exitCode === null) second.kill('SIGKILL'); };
+    return result;
   };
 
   run.waitForExit = async ({ timeout = DEFAULT_TIMEOUT_MS } = {}) => {
@@ -239,6 +285,18 @@ function startOnce({ proxy, tls, env, dataHome, display, label }) {
       });
       await Promise.race([run.exited, delay(patience)]);
     }
+  };
+
+  // One close request (WM_DELETE_WINDOW) to `id` (default: the main
+  // window), without waiting for anything.
+  run.requestClose = async (id) => {
+    await run.x11(SYSTEM_PYTHON, [path.join(HERE, 'x11-close.py'), id ?? await run.windowId()]);
+  };
+
+  // The visible windows whose title matches `pattern` (an X11 title regex).
+  run.windowsNamed = async (pattern) => {
+    const out = await run.x11('xdotool', ['search', '--onlyvisible', '--name', pattern]).catch(() => '');
+    return out.trim().split('\n').filter(Boolean);
   };
 
   run.descendants = (pattern) => {

@@ -1,0 +1,128 @@
+#include "shellkit/gtk/close_request.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace shellkit::gtk {
+namespace {
+
+using Action = CloseRequestPolicy::Action;
+using Clock = CloseRequestPolicy::Clock;
+
+}  // namespace
+
+CloseRequestGuard::CloseRequestGuard(GtkWindow* window, WebKitWebView* view)
+    : window_(window), view_(view) {
+  g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
+  g_signal_connect(window_, "close-request", G_CALLBACK(OnCloseRequest), this);
+  g_signal_connect(view_, "close", G_CALLBACK(OnViewClose), this);
+  g_signal_connect(view_, "script-dialog", G_CALLBACK(OnScriptDialog), this);
+}
+
+CloseRequestGuard::~CloseRequestGuard() {
+  CancelTick();
+  question_.reset();
+  if (pending_dialog_ != nullptr) {
+    webkit_script_dialog_close(pending_dialog_);
+    webkit_script_dialog_unref(std::exchange(pending_dialog_, nullptr));
+  }
+  if (window_ != nullptr) {
+    g_signal_handlers_disconnect_by_data(window_, this);
+    g_signal_handlers_disconnect_by_data(view_, this);
+    g_object_remove_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
+  }
+}
+
+void CloseRequestGuard::CloseWithoutAsking() {
+  CancelTick();
+  // A question still open is answered "leave": the page is going anyway.
+  question_.reset();
+  if (pending_dialog_ != nullptr) {
+    webkit_script_dialog_confirm_set_confirmed(pending_dialog_, TRUE);
+    webkit_script_dialog_close(pending_dialog_);
+    webkit_script_dialog_unref(std::exchange(pending_dialog_, nullptr));
+  }
+  if (window_ != nullptr) gtk_window_destroy(window_);
+}
+
+gboolean CloseRequestGuard::OnCloseRequest(GtkWindow*, gpointer self) {
+  auto* guard = static_cast<CloseRequestGuard*>(self);
+  guard->Follow(guard->policy_.OnCloseRequest(Clock::now()));
+  return TRUE;  // The window is destroyed by Follow, never by GTK itself.
+}
+
+void CloseRequestGuard::OnViewClose(WebKitWebView*, gpointer self) {
+  static_cast<CloseRequestGuard*>(self)->CloseWithoutAsking();
+}
+
+gboolean CloseRequestGuard::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog,
+                                           gpointer self) {
+  if (webkit_script_dialog_get_dialog_type(dialog) !=
+      WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+    return FALSE;
+  }
+  static_cast<CloseRequestGuard*>(self)->AskUser(dialog);
+  return TRUE;
+}
+
+void CloseRequestGuard::Follow(Action action) {
+  switch (action) {
+    case Action::kAskPage:
+      webkit_web_view_try_close(view_);
+      ScheduleTick();
+      break;
+    case Action::kWait:
+      break;
+    case Action::kCloseNow:
+      g_printerr("[shellkit] the page did not answer the close request in time; closing\n");
+      CloseWithoutAsking();
+      break;
+  }
+}
+
+void CloseRequestGuard::ScheduleTick() {
+  CancelTick();
+  std::optional<Clock::time_point> deadline = policy_.deadline();
+  if (!deadline) return;
+  auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
+  tick_source_ = g_timeout_add(
+      static_cast<guint>(std::max<std::int64_t>(wait.count(), 0)) + 1,
+      +[](gpointer self) -> gboolean {
+        auto* guard = static_cast<CloseRequestGuard*>(self);
+        guard->tick_source_ = 0;
+        guard->Follow(guard->policy_.OnTick(Clock::now()));
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
+
+void CloseRequestGuard::CancelTick() {
+  if (tick_source_ != 0) g_source_remove(std::exchange(tick_source_, 0));
+}
+
+void CloseRequestGuard::AskUser(WebKitScriptDialog* dialog) {
+  if (pending_dialog_ != nullptr) {
+    // The engine asks one question at a time; an older one is stale.
+    webkit_script_dialog_close(pending_dialog_);
+    webkit_script_dialog_unref(pending_dialog_);
+  }
+  pending_dialog_ = webkit_script_dialog_ref(dialog);
+  policy_.OnQuestionShown();
+  CancelTick();
+  question_ = std::make_unique<LeaveStayDialog>(
+      window_, [this](bool leave) { FinishQuestion(leave); });
+}
+
+void CloseRequestGuard::FinishQuestion(bool leave) {
+  std::unique_ptr<LeaveStayDialog> question = std::move(question_);
+  policy_.OnQuestionAnswered(leave, Clock::now());
+  if (pending_dialog_ != nullptr) {
+    webkit_script_dialog_confirm_set_confirmed(pending_dialog_, leave);
+    webkit_script_dialog_close(pending_dialog_);
+    webkit_script_dialog_unref(std::exchange(pending_dialog_, nullptr));
+  }
+  ScheduleTick();
+  question.reset();
+}
+
+}  // namespace shellkit::gtk

@@ -1,0 +1,50 @@
+#ifndef SHELLKIT_GTK_CLOSE_REQUEST_H_
+#define SHELLKIT_GTK_CLOSE_REQUEST_H_
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <memory>
+
+#include "shellkit/core/close_policy.h"
+#include "shellkit/gtk/leave_stay_dialog.h"
+
+namespace shellkit::gtk {
+
+// Lets the page of a window have its say before the window closes: a close
+// request asks the page (its beforeunload handler), the engine's leave/stay
+// question is shown as a LeaveStayDialog, and the window is destroyed when
+// the page agrees, the user leaves, or the page does not answer in time
+// (CloseRequestPolicy).
+class CloseRequestGuard {
+ public:
+  CloseRequestGuard(GtkWindow* window, WebKitWebView* view);
+  ~CloseRequestGuard();
+  CloseRequestGuard(const CloseRequestGuard&) = delete;
+  CloseRequestGuard& operator=(const CloseRequestGuard&) = delete;
+
+  // Destroys the window without asking the page (the program is ending).
+  void CloseWithoutAsking();
+
+ private:
+  static gboolean OnCloseRequest(GtkWindow* window, gpointer self);
+  static void OnViewClose(WebKitWebView* view, gpointer self);
+  static gboolean OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog,
+                                 gpointer self);
+  void Follow(CloseRequestPolicy::Action action);
+  void ScheduleTick();
+  void CancelTick();
+  void AskUser(WebKitScriptDialog* dialog);
+  void FinishQuestion(bool leave);
+
+  GtkWindow* window_;  // Weak: cleared when GTK destroys it.
+  WebKitWebView* view_;
+  CloseRequestPolicy policy_;
+  guint tick_source_ = 0;
+  WebKitScriptDialog* pending_dialog_ = nullptr;  // One reference while asked.
+  std::unique_ptr<LeaveStayDialog> question_;
+};
+
+}  // namespace shellkit::gtk
+
+#endif  // SHELLKIT_GTK_CLOSE_REQUEST_H_

@@ -1,0 +1,64 @@
+#include "shellkit/gtk/key_bindings.h"
+
+#include "shellkit/core/shell_keys.h"
+
+namespace shellkit::gtk {
+namespace {
+
+ShellKey KeyOf(guint keyval) {
+  switch (gdk_keyval_to_lower(keyval)) {
+    case GDK_KEY_F5: return ShellKey::kF5;
+    case GDK_KEY_F11: return ShellKey::kF11;
+    case GDK_KEY_r: return ShellKey::kR;
+    case GDK_KEY_Escape: return ShellKey::kEscape;
+    default: return ShellKey::kOther;
+  }
+}
+
+KeyModifiers ModifiersOf(GdkModifierType state) {
+  return {.control = (state & GDK_CONTROL_MASK) != 0,
+          .shift = (state & GDK_SHIFT_MASK) != 0,
+          .alt = (state & GDK_ALT_MASK) != 0,
+          .super = (state & (GDK_SUPER_MASK | GDK_META_MASK)) != 0};
+}
+
+gboolean OnKeyPressed(GtkEventControllerKey* controller, guint keyval, guint,
+                      GdkModifierType state, gpointer data) {
+  auto* view = static_cast<WebKitWebView*>(data);
+  GtkWindow* window =
+      GTK_WINDOW(gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(controller)));
+  bool fullscreen = gtk_window_is_fullscreen(window);
+  switch (ShellKeyActionFor(KeyOf(keyval), ModifiersOf(state), fullscreen)) {
+    case ShellKeyAction::kNone:
+      return FALSE;
+    case ShellKeyAction::kReload:
+      webkit_web_view_reload(view);
+      return TRUE;
+    case ShellKeyAction::kReloadBypassingCache:
+      webkit_web_view_reload_bypass_cache(view);
+      return TRUE;
+    case ShellKeyAction::kToggleFullscreen:
+      if (fullscreen) {
+        gtk_window_unfullscreen(window);
+      } else {
+        gtk_window_fullscreen(window);
+      }
+      return TRUE;
+    case ShellKeyAction::kLeaveFullscreen:
+      gtk_window_unfullscreen(window);
+      return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+void InstallShellKeys(GtkWindow* window, WebKitWebView* view) {
+  GtkEventController* keys = gtk_event_controller_key_new();
+  // Bubble phase: the window hears a key only after the web view let it go.
+  gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_BUBBLE);
+  g_signal_connect(keys, "key-pressed", G_CALLBACK(OnKeyPressed), view);
+  gtk_widget_add_controller(GTK_WIDGET(window), keys);
+}
+
+}  // namespace shellkit::gtk

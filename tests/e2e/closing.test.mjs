@@ -1,0 +1,166 @@
+// Closing the window without losing the user's work. A close request asks
+// the page first: a page with unsaved changes (a beforeunload handler that
+// asks to stay) gets the leave/stay question, "stay" keeps the window and
+// the document as they were, "leave" ends the program with status 0. A page
+// without such a handler closes at once; one whose handler hangs closes
+// after the wait for its answer. SIGTERM, SIGINT and SIGHUP end the program
+// the same way without any question, and what the page stored just before
+// is there at the next start.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { randomBytes } from 'node:crypto';
+
+import { startWorld, launchShell, page, waitFor, delay, PRODUCT_ORIGIN } from './harness/index.mjs';
+
+const QUESTION_TITLE = '^离开此页面？ / Leave this page\\?$';
+const NO_ANSWER_LINE = /did not answer the close request in time/;
+
+// The page asks to stay while `window.unsaved` holds; it counts how often
+// it was asked.
+const UNSAVED = page(`<h1>model</h1><script>
+  window.unsaved = false;
+  window.asked = 0;
+  window.addEventListener('beforeunload', (event) => {
+    window.asked++;
+    if (window.unsaved) { event.preventDefault(); event.returnValue = ''; }
+  });
+</script>`);
+const HANDLERS = {
+  '/plain.html': page('<h1>nothing to save</h1>'),
+  '/unsaved.html': UNSAVED,
+  '/hangs.html': page(`<h1>hangs</h1><script>
+    window.addEventListener('beforeunload', () => { for (;;) {} });</script>`),
+  '/throws.html': page(`<h1>throws</h1><script>
+    window.addEventListener('beforeunload', () => { throw new Error('broken handler'); });</script>`),
+  '/store.html': page('<h1>store</h1>'),
+};
+
+let world;
+before(async () => {
+  world = await startWorld({ routes: { '*': HANDLERS } });
+});
+after(() => world?.close());
+
+async function start(pathName, t, { dataHome, label = 'closing' } = {}) {
+  const url = PRODUCT_ORIGIN + pathName;
+  const begin = Date.now();
+  const run = await launchShell({ ...world, env: { ORVANE_ENV: 'local', ORVANE_LOCAL_URL: url }, dataHome, label });
+  t.after(() => run.stop());
+  const doc = await world.site.waitForDocument((d) => d.time >= begin && d.href === url);
+  return { run, doc };
+}
+
+// The engine honours a page's beforeunload question only after the user
+// has interacted with the page: a click on it.
+async function touchPage(run) {
+  const id = await run.windowId();
+  await run.xdotool('mousemove', '--window', id, '400', '300', 'click', '1');
+}
+
+const questionWindows = (run) => run.windowsNamed(QUESTION_TITLE);
+
+test('unsaved work: the question is shown; "stay" keeps the page, "leave" ends the program', async (t) => {
+  const { run, doc } = await start('/unsaved.html', t, { label: 'closing-unsaved' });
+  await touchPage(run);
+  await doc.eval(`window.unsaved = true; window.modelState = 'edited-42'; return true;`);
+  const mainWindow = await run.windowId();
+
+  await run.requestClose();
+  const [question] = await waitFor(async () => {
+    const found = await questionWindows(run);
+    return found.length === 1 && found;
+  }, { what: 'the leave/stay question on the screen', detail: () => 'stderr:\n' + run.stderr });
+  await run.screenshot('closing-leave-or-stay');
+  assert.deepEqual(await run.windowsNamed('^' + '澄岳3DCAD-智能设计' + '$'), [mainWindow]);
+
+  // Stay (the default answer; Escape says the same).
+  await run.xdotool('key', '--window', question, 'Escape');
+  await waitFor(async () => (await questionWindows(run)).length === 0, { what: 'the question to go away' });
+  assert.equal(run.exitStatus, undefined, 'the program still runs');
+  assert.deepEqual(await doc.eval('return { state: window.modelState, asked: window.asked, h1: document.querySelector("h1").textContent };'),
+    { state: 'edited-42', asked: 1, h1: 'model' }, 'the same document, untouched');
+  // More than the wait for an unanswered page: staying is final.
+  await delay(4000);
+  assert.equal(run.exitStatus, undefined, 'the program still runs after staying');
+  assert.doesNotMatch(run.stderr, NO_ANSWER_LINE);
+
+  // Close again and leave.
+  await run.requestClose();
+  const [again] = await waitFor(async () => {
+    const found = await questionWindows(run);
+    return found.length === 1 && found;
+  }, { what: 'the question again' });
+  await run.xdotool('key', '--window', again, 'Tab', 'Return');
+  const status = await run.waitForExit({ timeout: 30_000 });
+  assert.deepEqual(status, { code: 0, signal: null }, run.stderr);
+  assert.doesNotMatch(run.stderr, NO_ANSWER_LINE);
+});
+
+test('a page without unsaved work closes at once, without a question', async (t) => {
+  for (const pathName of ['/plain.html', '/unsaved.html']) {
+    const { run } = await start(pathName, t, { label: 'closing-plain' });
+    await touchPage(run);
+    const asked = Date.now();
+    await run.requestClose();
+    const status = await run.waitForExit({ timeout: 30_000 });
+    t.diagnostic(`${pathName}: from the close request to the end of the program: ${Date.now() - asked} ms`);
+    assert.deepEqual(status, { code: 0, signal: null }, run.stderr);
+    assert.doesNotMatch(run.stderr, NO_ANSWER_LINE, 'the page agreed; the program did not wait it out');
+  }
+});
+
+test('a beforeunload handler that hangs or throws does not keep the window open', async (t) => {
+  const cases = [
+    { pathName: '/hangs.html', waitedOut: true },
+    { pathName: '/throws.html', waitedOut: false },
+  ];
+  for (const c of cases) {
+    const { run } = await start(c.pathName, t, { label: 'closing-broken-handler' });
+    await touchPage(run);
+    const asked = Date.now();
+    await run.requestClose();
+    const status = await run.waitForExit({ timeout: 30_000 });
+    t.diagnostic(`${c.pathName}: from the close request to the end of the program: ${Date.now() - asked} ms`);
+    assert.deepEqual(status, { code: 0, signal: null }, run.stderr);
+    assert.equal(NO_ANSWER_LINE.test(run.stderr), c.waitedOut, `${c.pathName}\n${run.stderr}`);
+    assert.deepEqual(await questionWindows(run).catch(() => []), []);
+  }
+});
+
+test('SIGTERM right after the page stored something: clean exit, and it is there at the next start', async (t) => {
+  const dataHome = mkdtempSync(path.join(tmpdir(), 'orvane-e2e-profile-'));
+  t.after(() => rmSync(dataHome, { recursive: true, force: true }));
+  const token = randomBytes(8).toString('hex');
+
+  const first = await start('/store.html', t, { dataHome, label: 'closing-sigterm-1' });
+  await first.doc.eval(`
+    document.cookie = 'e2e_signal=${token}; max-age=86400; path=/; secure';
+    localStorage.setItem('e2e_signal', 'stored-${token}');
+    return true;`);
+  await delay(100);
+  await first.run.signal('SIGTERM');
+  const status = await first.run.waitForExit({ timeout: 30_000 });
+  assert.deepEqual(status, { code: 0, signal: null }, first.run.stderr);
+
+  const begin = Date.now();
+  const second = await start('/store.html', t, { dataHome, label: 'closing-sigterm-2' });
+  const request = await world.site.waitForRequest((r) => r.time >= begin && r.path === '/store.html');
+  assert.equal(request.cookies.e2e_signal, token, 'the cookie came back');
+  assert.equal(await second.doc.eval(`return localStorage.getItem('e2e_signal');`), `stored-${token}`);
+});
+
+test('SIGINT and SIGHUP end the program cleanly without asking, even with unsaved work', async (t) => {
+  for (const signal of ['SIGINT', 'SIGHUP']) {
+    const { run, doc } = await start('/unsaved.html', t, { label: `closing-${signal}` });
+    await touchPage(run);
+    await doc.eval('window.unsaved = true; return true;');
+    await run.signal(signal);
+    const status = await run.waitForExit({ timeout: 30_000 });
+    assert.deepEqual(status, { code: 0, signal: null }, `${signal}\n${run.stderr}`);
+    assert.match(run.stderr, new RegExp(`${signal} received`));
+    assert.doesNotMatch(run.stderr, NO_ANSWER_LINE);
+  }
+});
