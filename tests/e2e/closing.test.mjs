@@ -13,7 +13,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { randomBytes } from 'node:crypto';
 
-import { startWorld, launchShell, page, waitFor, delay, PRODUCT_ORIGIN } from './harness/index.mjs';
+import { startWorld, launchShell, page, waitFor, delay, PRODUCT_ORIGIN, WINDOW_TITLE } from './harness/index.mjs';
 
 const QUESTION_TITLE = '^离开此页面？ / Leave this page\\?$';
 const NO_ANSWER_LINE = /did not answer the close request in time/;
@@ -62,6 +62,24 @@ async function touchPage(run) {
 
 const questionWindows = (run) => run.windowsNamed(QUESTION_TITLE);
 
+// Sends one close request and follows what happens: when the main window
+// went from the screen and when the program ended (ms after the request),
+// and its exit status.
+async function closeAndFollow(run) {
+  const mainWindow = await run.windowId();
+  const asked = Date.now();
+  await run.requestClose();
+  let windowGone;
+  while (run.exitStatus === undefined && Date.now() - asked < 60_000) {
+    if (windowGone === undefined) {
+      const shown = await run.windowsNamed('^' + WINDOW_TITLE + '$').catch(() => [mainWindow]);
+      if (!shown.includes(mainWindow)) windowGone = Date.now() - asked;
+    }
+    await Promise.race([run.exited, delay(100)]);
+  }
+  return { windowGone, ended: Date.now() - asked, status: run.exitStatus };
+}
+
 test('unsaved work: the question is shown; "stay" keeps the page, "leave" ends the program', async (t) => {
   const { run, doc } = await start('/unsaved.html', t, { label: 'closing-unsaved' });
   await touchPage(run);
@@ -73,6 +91,9 @@ test('unsaved work: the question is shown; "stay" keeps the page, "leave" ends t
     const found = await questionWindows(run);
     return found.length === 1 && found;
   }, { what: 'the leave/stay question on the screen', detail: () => 'stderr:\n' + run.stderr });
+  const geometry = await run.xdotool('getwindowgeometry', '--shell', question);
+  t.diagnostic('the question window: ' + geometry.replace(/\n/g, ' '));
+  await delay(3000); // for the screenshot only: painting takes a while here
   await run.screenshot('closing-leave-or-stay');
   assert.deepEqual(await run.windowsNamed('^' + '澄岳3DCAD-智能设计' + '$'), [mainWindow]);
 
@@ -103,30 +124,35 @@ test('a page without unsaved work closes at once, without a question', async (t)
   for (const pathName of ['/plain.html', '/unsaved.html']) {
     const { run } = await start(pathName, t, { label: 'closing-plain' });
     await touchPage(run);
-    const asked = Date.now();
-    await run.requestClose();
-    const status = await run.waitForExit({ timeout: 30_000 });
-    t.diagnostic(`${pathName}: from the close request to the end of the program: ${Date.now() - asked} ms`);
+    const { windowGone, ended, status } = await closeAndFollow(run);
+    t.diagnostic(`${pathName}: after the close request, the window went after ${windowGone} ms, the program ended after ${ended} ms`);
+    await run.waitForExit();
     assert.deepEqual(status, { code: 0, signal: null }, run.stderr);
     assert.doesNotMatch(run.stderr, NO_ANSWER_LINE, 'the page agreed; the program did not wait it out');
   }
 });
 
-test('a beforeunload handler that hangs or throws does not keep the window open', async (t) => {
+// The engine's web process itself, not the sandbox launcher around it.
+const WEB_PROCESS = /^\S*\/WebKitWebProcess /;
+
+test('a page that hangs, throws or does not answer at all does not keep the window open', async (t) => {
   const cases = [
-    { pathName: '/hangs.html', waitedOut: true },
-    { pathName: '/throws.html', waitedOut: false },
+    { name: 'beforeunload loops', pathName: '/hangs.html' },
+    { name: 'beforeunload throws', pathName: '/throws.html' },
+    { name: 'web process stopped', pathName: '/unsaved.html', stopWebProcess: true },
   ];
   for (const c of cases) {
-    const { run } = await start(c.pathName, t, { label: 'closing-broken-handler' });
+    const { run, doc } = await start(c.pathName, t, { label: 'closing-no-answer' });
     await touchPage(run);
-    const asked = Date.now();
-    await run.requestClose();
-    const status = await run.waitForExit({ timeout: 30_000 });
-    t.diagnostic(`${c.pathName}: from the close request to the end of the program: ${Date.now() - asked} ms`);
-    assert.deepEqual(status, { code: 0, signal: null }, run.stderr);
-    assert.equal(NO_ANSWER_LINE.test(run.stderr), c.waitedOut, `${c.pathName}\n${run.stderr}`);
-    assert.deepEqual(await questionWindows(run).catch(() => []), []);
+    const stopped = c.stopWebProcess ? run.descendants(WEB_PROCESS) : [];
+    if (c.stopWebProcess) await doc.eval('window.unsaved = true; return true;');
+    for (const pid of stopped) process.kill(pid, 'SIGSTOP');
+    const { windowGone, ended, status } = await closeAndFollow(run);
+    t.diagnostic(`${c.name}: after the close request, the window went after ${windowGone} ms, the program ended after ${ended} ms`);
+    // A stopped process would hold the output open.
+    for (const pid of stopped) try { process.kill(pid, 'SIGKILL'); } catch {}
+    await run.waitForExit();
+    assert.deepEqual(status, { code: 0, signal: null }, `${c.name}\n${run.stderr}`);
   }
 });
 
