@@ -9,7 +9,7 @@ PACKAGES=(
   libwebkitgtk-6.0-dev libgtk-4-dev libicu-dev libbrotli-dev libglib2.0-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev
   # run and test
-  xvfb xauth xdotool xclip imagemagick openssl util-linux bubblewrap python3 python3-xlib python3-gi dbus-x11
+  xvfb xauth xdotool xclip imagemagick openssl util-linux bubblewrap python3 python3-xlib python3-gi dbus-x11 openbox
   fonts-noto-cjk
   chromium
 )

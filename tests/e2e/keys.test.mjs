@@ -6,28 +6,37 @@ import assert from 'node:assert/strict';
 
 import { startWorld, launchShell, page, delay, waitFor, PRODUCT_ORIGIN } from './harness/index.mjs';
 
-// The page records the keys it heard and, with ?prevent, cancels them all.
+// The page records the keys it heard (modifier keys alone aside) and, with
+// ?prevent, cancels them all.
 const KEYS_PAGE = page(`<h1>keys</h1><script>
   window.keysHeard = [];
   const PREVENT = location.search.includes('prevent');
+  const MODIFIERS = ['Control', 'Shift', 'Alt', 'Meta'];
   window.addEventListener('keydown', (event) => {
-    window.keysHeard.push((event.ctrlKey ? 'Ctrl+' : '') + (event.shiftKey ? 'Shift+' : '') + event.key);
     if (PREVENT) event.preventDefault();
+    if (MODIFIERS.includes(event.key)) return;
+    window.keysHeard.push((event.ctrlKey ? 'Ctrl+' : '') + (event.shiftKey ? 'Shift+' : '') + event.key);
   });
 </script>`);
+// Served so that the engine may keep it (and so has a cache to bypass).
+function keysRoute(req, res) {
+  res.writeHead(200, { 'content-type': 'text/html; charset=utf-8', etag: '"keys-1"', 'cache-control': 'no-cache' });
+  res.end(KEYS_PAGE);
+}
 const OWN = `${PRODUCT_ORIGIN}/keys.html`;
 const PREVENTING = `${PRODUCT_ORIGIN}/keys.html?prevent`;
 const SCREEN = { width: 1280, height: 800 };
 
 let world;
 before(async () => {
-  world = await startWorld({ routes: { '*': { '/keys.html': KEYS_PAGE } } });
+  world = await startWorld({ routes: { '*': { '/keys.html': keysRoute } } });
 });
 after(() => world?.close());
 
 async function start(url, t, label) {
   const begin = Date.now();
-  const run = await launchShell({ ...world, env: { ORVANE_ENV: 'local', ORVANE_LOCAL_URL: url }, label });
+  // Full screen is the window manager's to grant.
+  const run = await launchShell({ ...world, env: { ORVANE_ENV: 'local', ORVANE_LOCAL_URL: url }, label, windowManager: true });
   t.after(() => run.stop());
   const doc = await world.site.waitForDocument((d) => d.time >= begin && d.href === url);
   // The page has the keyboard focus once clicked.
@@ -36,13 +45,11 @@ async function start(url, t, label) {
   return { run, doc, id };
 }
 
-// How a load of the page asked for it: 'reload' (revalidate), 'bypass'
-// (no cache at all) or 'load'.
+// How a load of the page asked for it: 'bypass' (telling every cache on
+// the way not to answer from a stored copy) or 'reload'.
 function kindOf(request) {
-  const cacheControl = request.headers['cache-control'] || '';
-  if (/no-cache/.test(cacheControl) || /no-cache/.test(request.headers.pragma || '')) return 'bypass';
-  if (/max-age=0/.test(cacheControl)) return 'reload';
-  return 'load';
+  const noCache = /no-cache/.test(request.headers['cache-control'] || '') || /no-cache/.test(request.headers.pragma || '');
+  return noCache ? 'bypass' : 'reload';
 }
 
 const RELOAD_KEYS = [
@@ -67,7 +74,7 @@ test('reload keys reload the page, with or without the cache', async (t) => {
   const { run, id } = await start(OWN, t, 'keys-reload');
   for (const c of RELOAD_KEYS) {
     const begin = Date.now();
-    await run.xdotool('key', '--window', id, c.keys);
+    await run.pressKeys(c.keys);
     const request = await world.site.waitForRequest((r) => r.time >= begin && r.path === '/keys.html');
     assert.equal(kindOf(request), c.kind, `${c.keys}: ${JSON.stringify(request.headers)}`);
     const doc = await world.site.waitForDocument((d) => d.time >= begin && d.href === OWN);
@@ -79,14 +86,14 @@ test('reload keys reload the page, with or without the cache', async (t) => {
 test('F11 switches full screen on and off; Escape leaves it', async (t) => {
   const { run, doc, id } = await start(OWN, t, 'keys-fullscreen');
   assert.equal(isFullscreen(await fullscreenState(run, doc, id)), false);
-  await run.xdotool('key', '--window', id, 'F11');
+  await run.pressKeys('F11');
   await waitFor(async () => isFullscreen(await fullscreenState(run, doc, id)), { what: 'full screen after F11' });
   await run.screenshot('keys-fullscreen');
-  await run.xdotool('key', '--window', id, 'F11');
+  await run.pressKeys('F11');
   await waitFor(async () => !isFullscreen(await fullscreenState(run, doc, id)), { what: 'a window again after F11' });
-  await run.xdotool('key', '--window', id, 'F11');
+  await run.pressKeys('F11');
   await waitFor(async () => isFullscreen(await fullscreenState(run, doc, id)), { what: 'full screen after F11 again' });
-  await run.xdotool('key', '--window', id, 'Escape');
+  await run.pressKeys('Escape');
   await waitFor(async () => !isFullscreen(await fullscreenState(run, doc, id)), { what: 'a window again after Escape' });
   assert.deepEqual(await doc.eval('return window.keysHeard;'), ['F11', 'F11', 'F11', 'Escape'], 'the page heard each key first');
 });
@@ -94,8 +101,8 @@ test('F11 switches full screen on and off; Escape leaves it', async (t) => {
 test('keys the page cancels do nothing in the window', async (t) => {
   const { run, doc, id } = await start(PREVENTING, t, 'keys-prevented');
   const begin = Date.now();
-  for (const c of RELOAD_KEYS) await run.xdotool('key', '--window', id, c.keys);
-  await run.xdotool('key', '--window', id, 'F11');
+  for (const c of RELOAD_KEYS) await run.pressKeys(c.keys);
+  await run.pressKeys('F11');
   await waitFor(async () => (await doc.eval('return window.keysHeard.length;')) === 5, { what: 'the page to hear the keys' });
   await delay(2000);
   assert.deepEqual(await doc.eval('return window.keysHeard;'), ['F5', 'Ctrl+r', 'Shift+F5', 'Ctrl+Shift+R', 'F11']);

@@ -100,9 +100,11 @@ function installBrowserRecorder(dataHome, configHome, binDir, logFile) {
 //   label            name used for screenshots
 //   sessionBus       true (default): a session bus of the run's own; false:
 //                    none reachable
-export async function launchShell({ proxy, tls, env = {}, dataHome, display = true, label = 'run', sessionBus = true } = {}) {
+//   windowManager    false (default): none, as in a bare X server; true:
+//                    openbox runs in the display (full screen, Alt+F4)
+export async function launchShell({ proxy, tls, env = {}, dataHome, display = true, label = 'run', sessionBus = true, windowManager = false } = {}) {
   for (let attempt = 1; ; attempt++) {
-    const run = startOnce({ proxy, tls, env, dataHome, display, label, sessionBus });
+    const run = startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, windowManager });
     if (!display) return run;
     const outcome = await Promise.race([
       run.displayReady().then(() => 'ready'),
@@ -120,7 +122,7 @@ export async function launchShell({ proxy, tls, env = {}, dataHome, display = tr
   }
 }
 
-function startOnce({ proxy, tls, env, dataHome, display, label, sessionBus }) {
+function startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, windowManager }) {
   const tmp = mkdtempSync(path.join(tmpdir(), 'orvane-e2e-run-'));
   const ownDataHome = !dataHome;
   const data = dataHome || path.join(tmp, 'data');
@@ -160,6 +162,8 @@ function startOnce({ proxy, tls, env, dataHome, display, label, sessionBus }) {
         ? 'eval "$(dbus-launch --sh-syntax --exit-with-x11)"'
         : `DBUS_SESSION_BUS_ADDRESS='unix:path=${path.join(tmp, 'no-bus')}'; export DBUS_SESSION_BUS_ADDRESS`,
       // Then tell the test which display, authority file and bus this run got.
+      // A window manager, when asked for, ends with the display.
+      windowManager ? 'openbox --sm-disable >/dev/null 2>&1 &' : '',
       'printf \'%s\\n%s\\n%s\\n\' "$DISPLAY" "${XAUTHORITY:-}" "$DBUS_SESSION_BUS_ADDRESS" > "$info.tmp" && mv "$info.tmp" "$info"',
       'exec "$@"', '',
     ].join('\n'));
@@ -285,6 +289,15 @@ function startOnce({ proxy, tls, env, dataHome, display, label, sessionBus }) {
       });
       await Promise.race([run.exited, delay(patience)]);
     }
+  };
+
+  // Keys pressed as a user would, on the keyboard (XTEST) while the main
+  // window is the active one (needs the window manager: launchShell's
+  // windowManager option).
+  run.pressKeys = async (...keys) => {
+    const id = await run.windowId();
+    await run.xdotool('windowactivate', '--sync', id);
+    await run.xdotool('key', '--clearmodifiers', ...keys);
   };
 
   // One close request (WM_DELETE_WINDOW) to `id` (default: the main
