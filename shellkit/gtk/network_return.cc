@@ -61,7 +61,6 @@ NetworkReturnWatch::~NetworkReturnWatch() {
 }
 
 void NetworkReturnWatch::OnErrorPageShown(const std::string& address, const GError* error) {
-  g_printerr("[debug] load failed: %s %d %s\n", g_quark_to_string(error->domain), error->code, error->message);
   reload_.OnErrorPageShown(address, LoadFailureCauseOf(error));
 }
 

@@ -39,11 +39,11 @@ after(async () => {
 
 test('the error page of a network failure loads its address again once the network is back', async () => {
   const home = await world.site.waitForDocument((d) => d.href === HOME);
+  // The page leaves a little later, once the network is gone (the test
+  // talks to the page through the same proxy).
+  await home.eval(`setTimeout(() => { location.href = ${JSON.stringify(MODEL)}; }, 2000); return true;`);
   await network.setOnline(false);
   await world.proxy.setRefusing(true);
-  // The page is gone before it can answer: the answer is not awaited.
-  home.eval(`setTimeout(() => { location.href = ${JSON.stringify(MODEL)}; }, 0); return true;`, { timeout: 10_000 })
-    .catch(() => {});
   const text = await run.waitForPageText((s) => s.includes('无法打开页面'));
   assert.match(text, /重新加载 \/ Reload/, 'the reload link is there');
   await run.screenshot('network-return-offline');
@@ -63,14 +63,13 @@ test('the error page of a network failure loads its address again once the netwo
   assert.match(run.stderr, BACK_LINE);
 });
 
-test('an error page for a failure the network cannot cure stays', async () => {
+test('an error page for a failure the network cannot cure stays', async (t) => {
   const current = await world.site.waitForDocument((d) => d.href === MODEL);
   const begin = Date.now();
   // A host the test's certificate does not name: the engine refuses the
   // connection for its certificate.
   const BAD = 'https://untrusted.invalid-name.test/x.html';
-  current.eval(`setTimeout(() => { location.href = ${JSON.stringify(BAD)}; }, 0); return true;`, { timeout: 10_000 })
-    .catch(() => {});
+  await current.eval(`setTimeout(() => { location.href = ${JSON.stringify(BAD)}; }, 500); return true;`);
   await run.waitForPageText((s) => s.includes('无法打开页面'));
   await network.setOnline(false);
   await network.setOnline(true);
