@@ -120,6 +120,31 @@ test('unsaved work: the question is shown; "stay" keeps the page, "leave" ends t
   assert.doesNotMatch(run.stderr, NO_ANSWER_LINE);
 });
 
+test('Alt+F4 on a desktop with a window manager asks the page the same way', async (t) => {
+  const url = PRODUCT_ORIGIN + '/unsaved.html';
+  const begin = Date.now();
+  const run = await launchShell({ ...world, env: { ORVANE_ENV: 'local', ORVANE_LOCAL_URL: url }, label: 'closing-alt-f4', windowManager: true });
+  t.after(() => run.stop());
+  const doc = await world.site.waitForDocument((d) => d.time >= begin && d.href === url);
+  await touchPage(run);
+  await doc.eval('window.unsaved = true; return true;');
+  // Pressed again until the question shows: the window manager may not
+  // have taken its keys yet when the page is up. A request while the
+  // question is shown changes nothing.
+  let pressed = 0;
+  const [question] = await waitFor(async () => {
+    const found = await questionWindows(run);
+    if (found.length === 1) return found;
+    if (pressed++ % 20 === 0) await run.pressKeys('alt+F4');
+    return false;
+  }, { what: 'the leave/stay question after Alt+F4', detail: () => 'stderr:\n' + run.stderr });
+  await run.xdotool('windowactivate', '--sync', question);
+  await run.xdotool('key', '--clearmodifiers', 'Escape');
+  await waitFor(async () => (await questionWindows(run)).length === 0, { what: 'the question to go away' });
+  assert.equal(await doc.eval('return window.unsaved && document.querySelector("h1").textContent;'), 'model');
+  assert.equal(run.exitStatus, undefined, 'the program still runs');
+});
+
 test('a page without unsaved work closes at once, without a question', async (t) => {
   for (const pathName of ['/plain.html', '/unsaved.html']) {
     const { run } = await start(pathName, t, { label: 'closing-plain' });
