@@ -1,6 +1,7 @@
 #include "shellkit/gtk/close_request.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace shellkit::gtk {

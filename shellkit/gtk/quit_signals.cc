@@ -3,6 +3,7 @@
 #include <glib-unix.h>
 #include <signal.h>
 
+#include <iterator>
 #include <utility>
 
 namespace shellkit::gtk {
@@ -23,10 +24,10 @@ QuitSignals::QuitSignals(std::function<void(int)> quit) : quit_(std::move(quit))
   static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
   // Reserved up front: the sources keep pointers into the vector.
   watches_.reserve(std::size(kSignals));
-  for (int signal : kSignals) {
-    watches_.push_back({this, signal});
+  for (int signal_number : kSignals) {
+    watches_.push_back({this, signal_number});
     sources_.push_back(g_unix_signal_add(
-        signal,
+        signal_number,
         +[](gpointer data) -> gboolean {
           auto* watch = static_cast<Watch*>(data);
           g_printerr("[shellkit] %s received; closing the windows and ending\n",
