@@ -9,7 +9,6 @@
 #include "shellkit/core/permissions.h"
 #include "shellkit/core/reveal_path.h"
 #include "shellkit/url/percent_encoding.h"
-#include "shellkit/url/url.h"
 
 namespace shellkit {
 namespace {
@@ -61,12 +60,17 @@ std::string Lowered(std::string text) {
 }
 
 // Whether a mailto: address asks the mail client to attach files, which some
-// clients do with local paths: an "attach" or "attachment" header field.
+// clients do with local paths: an "attach" or "attachment" header field. Read
+// from the text itself, so that no address escapes the check by failing to
+// parse.
 bool AsksForAttachment(std::string_view url) {
-  std::optional<Url> parsed = Url::Parse(url);
-  if (!parsed || parsed->scheme() != "mailto") return false;
-  std::string_view query = parsed->search();
-  if (!query.empty()) query.remove_prefix(1);  // "?"
+  constexpr std::string_view kMailto = "mailto:";
+  if (Lowered(std::string(url.substr(0, kMailto.size()))) != kMailto) {
+    return false;
+  }
+  std::string_view query = url.substr(0, url.find('#'));
+  std::size_t question = query.find('?');
+  query = question == std::string_view::npos ? "" : query.substr(question + 1);
   while (!query.empty()) {
     std::size_t amp = query.find('&');
     std::string_view field = query.substr(0, amp);

@@ -153,6 +153,8 @@ TEST_F(OpenerScopeTest, RefusesMailAddressesThatAttachFiles) {
       "mailto:?attach=/etc/passwd&to=a@example.com",
       "mailto:a@example.com?body=x&attach",
       "mailto:a@example.com?attach%20=/etc/passwd",
+      "MAILTO:a@example.com?attach=/etc/passwd",
+      "mailto:a@example.com?subject=x&attach=/etc/passwd#top",
   };
   for (const std::string& url : kRefused) {
     Responder::Reply reply =
@@ -169,6 +171,7 @@ TEST_F(OpenerScopeTest, RefusesMailAddressesThatAttachFiles) {
       "mailto:a@example.com?subject=attach&body=attachment",
       "mailto:attach@example.com",
       "mailto:a@example.com?attached=1",
+      "mailto:a@example.com#?attach=/etc/passwd",
       "https://example.com/?attach=/etc/passwd",
   };
   for (const std::string& url : kAllowed) {
