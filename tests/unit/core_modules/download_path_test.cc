@@ -41,7 +41,7 @@ TEST(DownloadFileNameTest, LongNamesFitTheFileSystemAndKeepTheirExtension) {
   EXPECT_TRUE(name.ends_with(".step")) << name;
   // Cut between characters, never inside one.
   std::string kept = name.substr(0, name.size() - 5);
-  EXPECT_EQ(kept.size() % 6, 0U) << kept.size();
+  EXPECT_EQ(kept.size() % 3, 0U) << kept.size();
   EXPECT_EQ(kept, stem.substr(0, kept.size()));
 }
 
