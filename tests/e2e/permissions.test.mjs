@@ -9,7 +9,6 @@ import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
 
 import { startWorld, launchShell, page, waitFor, PRODUCT_DOMAIN, PRODUCT_HOST, PRODUCT_ORIGIN, QA_HOST } from './harness/index.mjs';
 
@@ -271,10 +270,10 @@ describe('revealing items from a page of the product domain', () => {
     ]) {
       const openedBefore = run.browserOpened();
       assert.deepEqual(await call(doc, reveal(item)), { resolved: '(undefined)' }, item);
-      const uri = pathToFileURL(folder).href;
-      await waitForOpened(uri);
-      expectedOpened.push(uri);
-      assert.deepEqual(run.browserOpened(), [...openedBefore, uri], item);
+      // GIO hands a local folder to the handler's %u as its path.
+      await waitForOpened(folder);
+      expectedOpened.push(folder);
+      assert.deepEqual(run.browserOpened(), [...openedBefore, folder], item);
     }
   });
 });
