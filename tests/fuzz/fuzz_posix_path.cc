@@ -28,7 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string& path = lines.front();
   const std::string ext = lines.size() > 1 ? lines[1] : "";
 
-  std::string base = posix_path::Basename(path, ext);
+  // With an extension, path.posix's answers may keep slashes ("/" for
+  // ("/", "3")); without one, never.
+  posix_path::Basename(path, ext);
+  std::string base = posix_path::Basename(path);
   Check(base.find('/') == std::string::npos, "a basename holds no slash", path);
   posix_path::Dirname(path);
   std::string extension = posix_path::Extname(path);
