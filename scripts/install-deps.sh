@@ -8,6 +8,9 @@ PACKAGES=(
   cmake g++ make pkg-config
   libwebkitgtk-6.0-dev libgtk-4-dev libicu-dev libbrotli-dev libglib2.0-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev
+  # fuzzing (the fuzz preset): clang with libFuzzer and the sanitizers, and
+  # libc++, whose std::expected this clang can compile
+  clang-16 libclang-rt-16-dev libc++-16-dev libc++abi-16-dev
   # run and test
   xvfb xauth xdotool xclip imagemagick openssl util-linux bubblewrap python3 python3-xlib python3-gi dbus-x11 openbox
   fonts-noto-cjk

@@ -2,8 +2,9 @@
 # Installs what is missing, builds everything and runs every test: C++ unit
 # tests, page-script tests in Chromium and end-to-end tests of the real
 # program under Xvfb; then the C++ unit tests once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer. A compiler warning in our
-# code fails the build.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for
+# 30 s under the same sanitizers. A compiler warning in our code fails the
+# build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -13,3 +14,6 @@ ctest --preset default
 cmake --preset asan -DORVANE_WARNINGS_AS_ERRORS=ON
 cmake --build --preset asan
 ctest --preset asan
+cmake --preset fuzz
+cmake --build --preset fuzz
+ctest --preset fuzz

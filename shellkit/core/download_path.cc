@@ -1,16 +1,73 @@
 #include "shellkit/core/download_path.h"
 
-#include <cstddef>
-
 namespace shellkit {
 namespace {
 
-constexpr std::size_t kMaxNameBytes = 255;
-// Room kept for " (9999)" when a name has to be numbered.
-constexpr std::size_t kSuffixRoom = 8;
+constexpr std::size_t kMaxNameBytes =
+    kMaxFileNameBytes - kMaxTemporarySuffixBytes - kNumberRoom;
+constexpr std::size_t kMaxExtensionBytes = 32;
 constexpr int kMaxNumber = 9999;
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
-// Cuts `text` to at most `bytes` bytes without splitting a UTF-8 sequence.
+// The length of the well-formed UTF-8 sequence at the start of `text`, or 0.
+std::size_t Utf8SequenceLength(std::string_view text) {
+  auto byte = [&](std::size_t i) {
+    return static_cast<unsigned char>(text[i]);
+  };
+  auto continuation = [&](std::size_t i) {
+    return i < text.size() && (byte(i) & 0xC0) == 0x80;
+  };
+  unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    if (!continuation(1) || !continuation(2)) return 0;
+    if (lead == 0xE0 && byte(1) < 0xA0) return 0;   // overlong
+    if (lead == 0xED && byte(1) >= 0xA0) return 0;  // surrogate
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    if (!continuation(1) || !continuation(2) || !continuation(3)) return 0;
+    if (lead == 0xF0 && byte(1) < 0x90) return 0;   // overlong
+    if (lead == 0xF4 && byte(1) >= 0x90) return 0;  // past U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
+bool IsControl(std::string_view character) {
+  auto first = static_cast<unsigned char>(character[0]);
+  if (character.size() == 1) return first < 0x20 || first == 0x7F;
+  // U+0080 to U+009F
+  return character.size() == 2 && first == 0xC2 &&
+         static_cast<unsigned char>(character[1]) < 0xA0;
+}
+
+// `text` as valid UTF-8 without control characters.
+std::string PrintableUtf8(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    std::size_t length = Utf8SequenceLength(text);
+    if (length == 0) {
+      out += kReplacementCharacter;
+      text.remove_prefix(1);
+      continue;
+    }
+    if (!IsControl(text.substr(0, length))) out += text.substr(0, length);
+    text.remove_prefix(length);
+  }
+  return out;
+}
+
+std::string TrimSpaces(const std::string& text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  std::size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+// Cuts valid UTF-8 `text` to at most `bytes` bytes without splitting a
+// sequence.
 std::string CutUtf8(std::string text, std::size_t bytes) {
   if (text.size() <= bytes) return text;
   std::size_t end = bytes;
@@ -33,36 +90,36 @@ std::pair<std::string, std::string> SplitExtension(const std::string& name) {
 std::string DownloadFileName(std::string_view suggested) {
   std::size_t slash = suggested.find_last_of("/\\");
   if (slash != std::string_view::npos) suggested.remove_prefix(slash + 1);
-  std::string name;
-  for (char c : suggested) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7F) name.push_back(c);
-  }
-  std::size_t first = name.find_first_not_of(' ');
-  std::size_t last = name.find_last_not_of(' ');
-  name = first == std::string::npos ? "" : name.substr(first, last - first + 1);
-  if (name.empty() || name == "." || name == "..") name = "download";
-  if (name.size() > kMaxNameBytes - kSuffixRoom) {
+  std::string name = TrimSpaces(PrintableUtf8(suggested));
+  if (name.size() > kMaxNameBytes) {
     auto [stem, extension] = SplitExtension(name);
-    if (extension.size() > 32) extension.clear();
-    name = CutUtf8(stem, kMaxNameBytes - kSuffixRoom - extension.size()) +
-           extension;
+    if (extension.size() > kMaxExtensionBytes) extension.clear();
+    // The cut may end the stem in spaces; without an extension they would
+    // end the name.
+    name =
+        TrimSpaces(CutUtf8(stem, kMaxNameBytes - extension.size())) + extension;
   }
+  if (name.empty() || name == "." || name == "..") name = "download";
   return name;
 }
 
-std::filesystem::path DownloadPath(
+std::optional<std::filesystem::path> DownloadPath(
     const std::filesystem::path& directory, std::string_view suggested,
+    std::string_view temporary_suffix,
     const std::function<bool(const std::filesystem::path&)>& taken) {
   const std::string name = DownloadFileName(suggested);
-  std::filesystem::path path = directory / name;
-  if (!taken(path)) return path;
+  auto in_use = [&](const std::string& candidate) {
+    return taken(directory / candidate) ||
+           taken(directory / (candidate + std::string(temporary_suffix)));
+  };
+  if (!in_use(name)) return directory / name;
   auto [stem, extension] = SplitExtension(name);
   for (int number = 1; number <= kMaxNumber; ++number) {
-    path = directory / (stem + " (" + std::to_string(number) + ")" + extension);
-    if (!taken(path)) return path;
+    std::string candidate =
+        stem + " (" + std::to_string(number) + ")" + extension;
+    if (!in_use(candidate)) return directory / candidate;
   }
-  return path;
+  return std::nullopt;
 }
 
 }  // namespace shellkit

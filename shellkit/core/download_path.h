@@ -1,25 +1,41 @@
 #ifndef SHELLKIT_CORE_DOWNLOAD_PATH_H_
 #define SHELLKIT_CORE_DOWNLOAD_PATH_H_
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace shellkit {
 
+// Longest name a file system takes for one path element.
+inline constexpr std::size_t kMaxFileNameBytes = 255;
+// Room every name leaves for the suffix the engine puts on the file while it
+// writes it (WebKit writes "<destination>.wkdownload" and renames it at the
+// end), so that the temporary name fits too.
+inline constexpr std::size_t kMaxTemporarySuffixBytes = 11;
+// Room every name leaves for the counter " (9999)" of a name in use.
+inline constexpr std::size_t kNumberRoom = 7;
+
 // The file name a download is saved under, from the name the page or the
 // server suggested: its last path element only (a page never chooses the
-// folder), without control characters, "download" when nothing usable is
-// left, and at most 255 bytes.
+// folder), valid UTF-8 (a broken sequence becomes U+FFFD), without control
+// characters or surrounding spaces, "download" when nothing usable is left,
+// and short enough that a counter and the temporary suffix still fit in
+// kMaxFileNameBytes. Applying it to its own result changes nothing.
 std::string DownloadFileName(std::string_view suggested);
 
 // Where a download is saved in `directory`: DownloadFileName(suggested), or,
-// while `taken` says that name is in use, the same name with " (1)", " (2)",
-// ... before its extension, as browsers do; an earlier download of the same
-// name is never overwritten.
-std::filesystem::path DownloadPath(
+// while that name is in use, the same name with " (1)", " (2)", ... before
+// its extension, as browsers do. A name is in use when `taken` says so of
+// the name itself or of its temporary name (the name followed by
+// `temporary_suffix`), so the engine never writes through anything already
+// there, a link included. None when every number up to 9999 is in use.
+std::optional<std::filesystem::path> DownloadPath(
     const std::filesystem::path& directory, std::string_view suggested,
+    std::string_view temporary_suffix,
     const std::function<bool(const std::filesystem::path&)>& taken);
 
 }  // namespace shellkit

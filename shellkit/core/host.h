@@ -86,9 +86,12 @@ class Platform {
   using Done = std::function<void(std::expected<void, std::string>)>;
   // Opens `uri` with the system's default handler, without a shell.
   virtual void OpenUri(const std::string& uri, Done done) = 0;
-  // Shows the items in the file manager.
-  virtual void RevealItems(const std::vector<std::string>& paths,
-                           Done done) = 0;
+  // Shows the items (absolute paths of existing files or folders) selected
+  // in the file manager; where none takes that request, opens `folder`, the
+  // folder holding the first of them, with the system's folder handler and
+  // nothing else.
+  virtual void RevealItems(const std::vector<std::string>& items,
+                           const std::string& folder, Done done) = 0;
   // Well-known folders ("home", "download", "document", ...); empty if unknown.
   virtual std::string UserDirectory(std::string_view name) const = 0;
   // The connected monitors, the primary one (when the system names one)

@@ -10,7 +10,10 @@
 namespace shellkit::posix_path {
 
 // The last part of `path`, without trailing slashes; `ext` is cut off its
-// end when the part ends with it and is longer than it.
+// end when the part ends with it and is longer than it. Where `ext` matches
+// only partly or not at all, the answers are path.posix's to the letter
+// ("/" for ("/", "3"), "tml/" for ("/foo/bar/tml/", ".html"), "" for
+// ("a", "a")).
 std::string Basename(std::string_view path, std::string_view ext = {});
 std::string Dirname(std::string_view path);
 // From the last dot of the last part; empty for ".name" and "..".

@@ -1,6 +1,7 @@
 #include "shellkit/gtk/downloads.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -8,6 +9,11 @@
 
 namespace shellkit::gtk {
 namespace {
+
+// WebKit writes a download into "<destination>.wkdownload" and renames it
+// when done.
+constexpr char kTemporarySuffix[] = ".wkdownload";
+static_assert(sizeof(kTemporarySuffix) - 1 <= kMaxTemporarySuffixBytes);
 
 std::filesystem::path DownloadFolder() {
   const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
@@ -27,9 +33,16 @@ gboolean OnDecideDestination(WebKitDownload* download, const char* suggested,
                              gpointer) {
   std::filesystem::path folder = DownloadFolder();
   g_mkdir_with_parents(folder.c_str(), 0755);
-  std::filesystem::path path =
-      DownloadPath(folder, suggested != nullptr ? suggested : "", NameTaken);
-  webkit_download_set_destination(download, path.c_str());
+  std::optional<std::filesystem::path> path =
+      DownloadPath(folder, suggested != nullptr ? suggested : "",
+                   kTemporarySuffix, NameTaken);
+  if (!path) {
+    g_printerr("[shellkit] download of %s not saved: every name is in use\n",
+               suggested != nullptr ? suggested : "(no name)");
+    webkit_download_cancel(download);
+    return TRUE;
+  }
+  webkit_download_set_destination(download, path->c_str());
   return TRUE;
 }
 

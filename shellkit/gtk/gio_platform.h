@@ -10,7 +10,8 @@ namespace shellkit::gtk {
 class GioPlatform final : public Platform {
  public:
   void OpenUri(const std::string& uri, Done done) override;
-  void RevealItems(const std::vector<std::string>& paths, Done done) override;
+  void RevealItems(const std::vector<std::string>& items,
+                   const std::string& folder, Done done) override;
   std::string UserDirectory(std::string_view name) const override;
   std::vector<Monitor> Monitors() const override;
 };

@@ -9,11 +9,15 @@ namespace {
 
 void ServeRequest(WebKitURISchemeRequest* request, gpointer data) {
   const auto* assets = static_cast<const EmbeddedAssets*>(data);
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
   const char* path = webkit_uri_scheme_request_get_path(request);
-  std::optional<Asset> asset = LoadAsset(*assets, path != nullptr ? path : "/");
+  std::optional<Asset> asset;
+  if (uri != nullptr && IsLocalOriginAddress(uri)) {
+    asset = LoadAsset(*assets, path != nullptr ? path : "/");
+  }
   if (!asset) {
     GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND,
-                                "%s was not found", path != nullptr ? path : "/");
+                                "%s was not found", uri != nullptr ? uri : "/");
     webkit_uri_scheme_request_finish_error(request, error);
     g_error_free(error);
     return;

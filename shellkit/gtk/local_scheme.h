@@ -4,14 +4,12 @@
 #include <webkit/webkit.h>
 
 #include "shellkit/assets/assets.h"
+#include "shellkit/core/local_origin.h"
 
 namespace shellkit::gtk {
 
-// The local origin: embedded files are served at "shellkit://localhost/…".
-inline constexpr char kLocalScheme[] = "shellkit";
-inline constexpr char kLocalHost[] = "localhost";
-
-// Serves `assets` (which must outlive the context) on the local scheme.
+// Serves `assets` (which must outlive the context) on the local scheme, at
+// the local host only.
 void RegisterLocalScheme(WebKitWebContext* context, const EmbeddedAssets& assets);
 
 }  // namespace shellkit::gtk

@@ -2,7 +2,7 @@
 // download folder, each under a name of its own; the page stays.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import { existsSync, lstatSync, mkdirSync, readdirSync, readFileSync, readlinkSync, symlinkSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
 import { startShellAt, page, waitFor, PRODUCT_ORIGIN } from './harness/index.mjs';
@@ -64,4 +64,61 @@ test('a name the page chooses cannot lead out of the download folder', async () 
     { what: 'the page-named file complete' });
   assert.equal(existsSync(path.join(parent, 'outside.stl')), false);
   assert.equal(existsSync(path.join(path.dirname(parent), 'outside.stl')), false);
+});
+
+// Has the page save `text` under the name `name` (a blob link with a
+// download name, as the product's exports do).
+function download(name, text) {
+  return doc.eval(`const a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([${JSON.stringify(text)}]));
+    a.download = ${JSON.stringify(name)};
+    document.body.append(a); a.click(); a.remove(); return true;`);
+}
+
+async function waitForSaved(name, text) {
+  await waitFor(() => saved().includes(name) && readFileSync(path.join(run.downloadDir, name), 'utf8') === text, {
+    what: `the download ${name}`, detail: () => 'saved: ' + saved().join(', ') + '\nstderr:\n' + run.stderr,
+  });
+}
+
+test('a link at a name or at its temporary name is never written through', async () => {
+  // Links planted in the download folder beforehand, some pointing at a file
+  // outside it, some at nothing.
+  mkdirSync(run.downloadDir, { recursive: true });
+  const outside = path.dirname(run.downloadDir);
+  const cases = [
+    { name: 'at-temporary.stl', link: 'at-temporary.stl.wkdownload', target: path.join(outside, 'victim-1.txt'), expected: 'at-temporary (1).stl' },
+    { name: 'dangling-temporary.stl', link: 'dangling-temporary.stl.wkdownload', target: path.join(outside, 'created-1.txt'), expected: 'dangling-temporary (1).stl' },
+    { name: 'at-name.stl', link: 'at-name.stl', target: path.join(outside, 'victim-2.txt'), expected: 'at-name (1).stl' },
+    { name: 'dangling-name.stl', link: 'dangling-name.stl', target: path.join(outside, 'created-2.txt'), expected: 'dangling-name (1).stl' },
+  ];
+  for (const { link, target } of cases) {
+    if (target.includes('victim')) writeFileSync(target, 'original\n');
+    symlinkSync(target, path.join(run.downloadDir, link));
+  }
+  for (const { name, expected } of cases) {
+    const text = `solid ${name}\nendsolid\n`;
+    await download(name, text);
+    await waitForSaved(expected, text);
+  }
+  for (const { link, target } of cases) {
+    assert.equal(lstatSync(path.join(run.downloadDir, link)).isSymbolicLink(), true, `${link} is still the planted link`);
+    assert.equal(readlinkSync(path.join(run.downloadDir, link)), target);
+    if (target.includes('victim')) assert.equal(readFileSync(target, 'utf8'), 'original\n', `${target} untouched`);
+    else assert.equal(existsSync(target), false, `${target} not created`);
+  }
+});
+
+test('downloads with long names are saved under a shortened name with their extension', async () => {
+  const cases = [
+    { name: 'a'.repeat(245), kept: 'a'.repeat(237) },
+    { name: 'b'.repeat(251) + '.stl', kept: 'b'.repeat(233) + '.stl' },
+    { name: '零'.repeat(100) + '.stl', kept: '零'.repeat(77) + '.stl' },
+  ];
+  for (const { name, kept } of cases) {
+    const text = `solid long\n${name.length}\nendsolid\n`;
+    await download(name, text);
+    await waitForSaved(kept, text);
+  }
+  assert.doesNotMatch(run.stderr, /download .* failed/);
 });

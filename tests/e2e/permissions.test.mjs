@@ -6,6 +6,9 @@
 // sees and the file the system-browser recorder writes.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 
 import { startWorld, launchShell, page, waitFor, PRODUCT_DOMAIN, PRODUCT_HOST, PRODUCT_ORIGIN, QA_HOST } from './harness/index.mjs';
 
@@ -124,6 +127,18 @@ describe('https pages of the product domain', () => {
           `Not allowed to open url https://docs.example.test/${tag}/with with firefox`],
         [invoke(OPEN_URL, { url: 'file:///etc/passwd', with: '/usr/bin/xdg-open' }),
           'Not allowed to open url file:///etc/passwd with /usr/bin/xdg-open'],
+        // Any `with` names a program, whatever it holds.
+        [openUrl(`https://docs.example.test/${tag}/with-empty`, ''),
+          `Not allowed to open url https://docs.example.test/${tag}/with-empty with ""`],
+        ...[[1, '1'], [true, 'true'], [{}, '{}'], [null, 'null']].map(([value, shown]) => [
+          invoke(OPEN_URL, { url: `https://docs.example.test/${tag}/with`, with: value }),
+          `Not allowed to open url https://docs.example.test/${tag}/with with ${shown}`]),
+        // Control characters, raw: the text after a NUL would be lost on the way.
+        ...['https://docs.example.test/a\nb', 'https://docs.example.test/\t', 'https://docs.example.test/ok\u0000.evil.test/']
+          .map((url) => [invoke(OPEN_URL, { url }), 'Not allowed to open url: the address holds a control character']),
+        // Mail clients may attach local files named in the address.
+        ...['mailto:a@example.test?attach=/etc/passwd', `mailto:a@example.test?subject=${tag}&ATTACHMENT=%2Fetc%2Fshadow`]
+          .map((url) => [openUrl(url), `Not allowed to open url ${url}: mail addresses may not attach files`]),
       ];
       for (const [code, text] of cases) {
         assert.deepEqual(await call(doc, code), { rejected: text });
@@ -205,6 +220,64 @@ describe('links in a page of the product domain', () => {
   });
 });
 
+describe('revealing items from a page of the product domain', () => {
+  // A folder the page "downloaded" into, with a script and a part in it;
+  // the recorder stands in for the folder handler and for the default
+  // handler of text files and scripts.
+  let dir;
+  before(() => {
+    dir = mkdtempSync(path.join(tmpdir(), 'orvane-e2e-reveal-'));
+    mkdirSync(path.join(dir, 'parts'));
+    writeFileSync(path.join(dir, 'payload.sh'), '#!/bin/sh\necho payload\n', { mode: 0o755 });
+    writeFileSync(path.join(dir, 'parts', 'bracket.step'), 'ISO-10303-21;\n');
+  });
+  after(() => rmSync(dir, { recursive: true, force: true }));
+
+  const reveal = (paths) => `return await __SHELL__.opener.revealItemInDir(${JSON.stringify(paths)});`;
+
+  test('paths that are not absolute, normalised and existing are refused and nothing is opened', async () => {
+    const doc = await visit(PERMITTED[0].url);
+    const openedBefore = run.browserOpened();
+    const notNormal = 'the path must be normalised (no `.`, `..` or empty elements)';
+    const cases = [
+      [path.join(dir, 'payload.sh') + '/anything', 'no such file or folder'],
+      ['/etc/shadow/../passwd/x', notNormal],
+      [`${dir}/../${path.basename(dir)}/payload.sh`, notNormal],
+      [`${dir}/./payload.sh`, notNormal],
+      [`${dir}//payload.sh`, notNormal],
+      [`${dir}/parts/`, notNormal],
+      ['etc/passwd', 'the path must be absolute'],
+      [path.join(dir, 'missing.step'), 'no such file or folder'],
+    ];
+    for (const [item, cause] of cases) {
+      assert.deepEqual(await call(doc, reveal(item)), { rejected: `cannot reveal \`${item}\`: ${cause}` }, item);
+    }
+    // A permitted address sent after them has arrived, so would anything
+    // the refused calls had started.
+    const sentinel = 'https://docs.example.test/after-reveal';
+    assert.deepEqual(await call(doc, openUrl(sentinel)), { resolved: '(undefined)' });
+    await waitForOpened(sentinel);
+    expectedOpened.push(sentinel);
+    assert.deepEqual(run.browserOpened(), [...openedBefore, sentinel]);
+  });
+
+  test('with no file manager on the bus, the folder holding the item opens with the folder handler', async () => {
+    const doc = await visit(PERMITTED[0].url);
+    for (const [item, folder] of [
+      [path.join(dir, 'payload.sh'), dir],
+      [path.join(dir, 'parts', 'bracket.step'), path.join(dir, 'parts')],
+      [path.join(dir, 'parts'), dir],
+    ]) {
+      const openedBefore = run.browserOpened();
+      assert.deepEqual(await call(doc, reveal(item)), { resolved: '(undefined)' }, item);
+      // GIO hands a local folder to the handler's %u as its path.
+      await waitForOpened(folder);
+      expectedOpened.push(folder);
+      assert.deepEqual(run.browserOpened(), [...openedBefore, folder], item);
+    }
+  });
+});
+
 test('the system browser got exactly the permitted addresses, each once', async () => {
   // A last address from a permitted page: once it has arrived, so would
   // anything refused calls had wrongly started before it.
@@ -258,4 +331,15 @@ test('the local start page may open an address in the system browser', async () 
   current = await world.site.waitForDocument((d) => d.time >= again && d.href === PRODUCT_ORIGIN + '/');
   assert.equal(await current.eval('return document.querySelector("h1").textContent'), 'home');
   assert.deepEqual(run.browserOpened(), [...openedBefore, PRODUCT_ORIGIN + '/']);
+});
+
+test('the local scheme serves its local host only: another host is not found', async () => {
+  // Were it served, that page would be a second local origin with the start
+  // page's rights.
+  const doc = await visit(PRODUCT_ORIGIN + '/');
+  const address = 'shellkit://evil.example/index.html';
+  leave(doc, address);
+  current = undefined;
+  const text = await run.waitForPageText((s) => s.includes(`${address} was not found`));
+  assert.doesNotMatch(text, /Click on the Orvane logo/);
 });

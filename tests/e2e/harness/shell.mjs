@@ -75,20 +75,24 @@ function writeExecutable(file, text) {
 }
 
 // The system browser stand-in: a desktop entry for the http, https, mailto
-// and tel schemes whose program appends its argument to a file.
+// and tel schemes whose program appends its argument to a file. It is also
+// the default handler of folders (the file manager's part) and of text files
+// and shell scripts, so that a file handed to its own default handler is
+// recorded too.
 function installBrowserRecorder(dataHome, configHome, binDir, logFile) {
   const recorder = path.join(binDir, 'browser-recorder');
   writeExecutable(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${logFile}'\n`);
   const apps = path.join(dataHome, 'applications');
   mkdirSync(apps, { recursive: true });
-  const schemes = ['http', 'https', 'mailto', 'tel'].map((s) => 'x-scheme-handler/' + s);
+  const types = ['http', 'https', 'mailto', 'tel'].map((s) => 'x-scheme-handler/' + s)
+    .concat(['inode/directory', 'text/plain', 'application/x-shellscript']);
   writeFileSync(path.join(apps, 'e2e-browser.desktop'), [
     '[Desktop Entry]', 'Type=Application', 'Name=E2E browser recorder',
-    `Exec=${recorder} %u`, 'NoDisplay=true', `MimeType=${schemes.join(';')};`, '',
+    `Exec=${recorder} %u`, 'NoDisplay=true', `MimeType=${types.join(';')};`, '',
   ].join('\n'));
   writeFileSync(path.join(configHome, 'mimeapps.list'), [
-    '[Default Applications]', ...schemes.map((s) => `${s}=e2e-browser.desktop`),
-    '', '[Added Associations]', ...schemes.map((s) => `${s}=e2e-browser.desktop;`), '',
+    '[Default Applications]', ...types.map((s) => `${s}=e2e-browser.desktop`),
+    '', '[Added Associations]', ...types.map((s) => `${s}=e2e-browser.desktop;`), '',
   ].join('\n'));
 }
 

@@ -49,6 +49,12 @@ TEST_F(PathModuleTest, AnswersLikeNodePathPosix) {
       {"basename", {{"path", "aaa/bbb"}, {"ext", "bbb"}}, "bbb"},
       {"basename", {{"path", "a.html"}, {"ext", "html"}}, "a."},
       {"basename", {{"path", "///"}}, ""},
+      // Found by fuzzing against path.posix: its answers at the edges.
+      {"basename", {{"path", "/"}, {"ext", "3"}}, "/"},
+      {"basename", {{"path", ".."}, {"ext", ".."}}, ""},
+      {"basename", {{"path", "a"}, {"ext", "a"}}, ""},
+      {"basename", {{"path", "/foo/bar/tml/"}, {"ext", ".html"}}, "tml/"},
+      {"basename", {{"path", "/a/b"}, {"ext", "b"}}, "b"},
       {"dirname", {{"path", "/a/b/"}}, "/a"},
       {"dirname", {{"path", "a//b"}}, "a/"},
       {"dirname", {{"path", "//a"}}, "//"},

@@ -20,8 +20,10 @@ class FakePlatform final : public Platform {
       done(std::unexpected(open_failure));
     }
   }
-  void RevealItems(const std::vector<std::string>& paths, Done done) override {
-    revealed.push_back(paths);
+  void RevealItems(const std::vector<std::string>& items,
+                   const std::string& folder, Done done) override {
+    revealed.push_back(items);
+    revealed_folders.push_back(folder);
     done({});
   }
   std::string UserDirectory(std::string_view name) const override {
@@ -37,6 +39,7 @@ class FakePlatform final : public Platform {
 
   std::vector<std::string> opened;
   std::vector<std::vector<std::string>> revealed;
+  std::vector<std::string> revealed_folders;
 };
 
 }  // namespace shellkit::testing

@@ -104,6 +104,85 @@ TEST_F(OpenerScopeTest, RefusesEveryNamedProgram) {
   EXPECT_TRUE(opened().empty());
 }
 
+TEST_F(OpenerScopeTest, RefusesAnyWithWhateverItHolds) {
+  const std::string kUrl = "https://example.com/";
+  const std::pair<Json, std::string> kWith[] = {
+      {"", "\"\""},   {1, "1"},       {true, "true"},     {false, "false"},
+      {nullptr, "null"}, {Json::object(), "{}"}, {Json::array(), "[]"},
+      {{{"program", "/bin/sh"}}, R"({"program":"/bin/sh"})"},
+  };
+  for (const auto& [with, shown] : kWith) {
+    Responder::Reply reply = Route(router_, app_, kOpenUrl, ProductPage(),
+                                   {{"url", kUrl}, {"with", with}});
+    EXPECT_EQ(reply, Responder::Reply(std::unexpected(
+                         "Not allowed to open url " + kUrl + " with " + shown)))
+        << with;
+  }
+  EXPECT_TRUE(opened().empty());
+}
+
+TEST_F(OpenerScopeTest, RefusesAddressesWithControlCharacters) {
+  const std::string kRefused[] = {
+      "https://example.com/a\nb",
+      "https://example.com/\n",
+      "https://exa\tmple.com/",
+      std::string("https://example.com/\0--evil", 27),
+      "mailto:a@example.com?subject=x\r\nBcc:b@example.com",
+      "https://example.com/\x7f",
+      "https://example.com/\x1b[2J",
+      "https://example.com/\xC2\x85",
+  };
+  for (const std::string& url : kRefused) {
+    Responder::Reply reply =
+        Route(router_, app_, kOpenUrl, ProductPage(), {{"url", url}});
+    EXPECT_EQ(reply, Responder::Reply(std::unexpected(
+                         "Not allowed to open url: the address holds a "
+                         "control character")))
+        << url;
+  }
+  EXPECT_TRUE(opened().empty());
+}
+
+TEST_F(OpenerScopeTest, RefusesMailAddressesThatAttachFiles) {
+  const std::string kRefused[] = {
+      "mailto:a@example.com?attach=/etc/passwd",
+      "mailto:a@example.com?subject=Hi&attachment=%2Fhome%2Fu%2F.ssh%2Fid_rsa",
+      "mailto:a@example.com?ATTACH=/etc/passwd",
+      "mailto:a@example.com?Attachment=file:///etc/passwd",
+      "mailto:a@example.com?%61ttach=/etc/passwd",
+      "mailto:?attach=/etc/passwd&to=a@example.com",
+      "mailto:a@example.com?body=x&attach",
+      "mailto:a@example.com?attach%20=/etc/passwd",
+      "MAILTO:a@example.com?attach=/etc/passwd",
+      "mailto:a@example.com?subject=x&attach=/etc/passwd#top",
+  };
+  for (const std::string& url : kRefused) {
+    Responder::Reply reply =
+        Route(router_, app_, kOpenUrl, ProductPage(), {{"url", url}});
+    EXPECT_EQ(reply, Responder::Reply(std::unexpected(
+                         "Not allowed to open url " + url +
+                         ": mail addresses may not attach files")))
+        << url;
+  }
+  EXPECT_TRUE(opened().empty());
+
+  // The words elsewhere are harmless.
+  const std::string kAllowed[] = {
+      "mailto:a@example.com?subject=attach&body=attachment",
+      "mailto:attach@example.com",
+      "mailto:a@example.com?attached=1",
+      "mailto:a@example.com#?attach=/etc/passwd",
+      "https://example.com/?attach=/etc/passwd",
+  };
+  for (const std::string& url : kAllowed) {
+    Responder::Reply reply =
+        Route(router_, app_, kOpenUrl, ProductPage(), {{"url", url}});
+    EXPECT_EQ(reply, Responder::Reply(Json())) << url;
+  }
+  EXPECT_EQ(opened(), std::vector<std::string>(std::begin(kAllowed),
+                                               std::end(kAllowed)));
+}
+
 TEST_F(OpenerScopeTest, APageOutsideTheRuleOpensNothing) {
   CallerPage qa{.window_label = "main",
                 .kind = PageKind::kRemote,
