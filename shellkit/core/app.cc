@@ -1,5 +1,7 @@
 #include "shellkit/core/app.h"
 
+#include "shellkit/core/config_support.h"
+
 namespace shellkit {
 
 AppBuilder& AppBuilder::AddPlugin(Plugin plugin) {
@@ -26,6 +28,10 @@ std::expected<AppContext, std::string> BuildContext(const AppConfig& config) {
   std::expected<SemVer, std::string> version =
       ParseSemVer(config.identity.version);
   if (!version) return std::unexpected("invalid version: " + version.error());
+  std::expected<void, std::string> supported = CheckSupported(config);
+  if (!supported) {
+    return std::unexpected("unsupported configuration: " + supported.error());
+  }
   if (config.permissions == nullptr) {
     return std::unexpected("no permission table");
   }

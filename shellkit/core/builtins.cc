@@ -14,4 +14,11 @@ const BuiltinCommand* BuiltinRegistry::Find(std::string_view full_name) const {
   return it == commands_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> BuiltinRegistry::Names() const {
+  std::vector<std::string> names;
+  names.reserve(commands_.size());
+  for (const auto& [name, command] : commands_) names.push_back(name);
+  return names;
+}
+
 }  // namespace shellkit

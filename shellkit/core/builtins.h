@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shellkit/core/host.h"
 #include "shellkit/core/invoke.h"
@@ -21,6 +22,8 @@ class BuiltinRegistry {
   void Add(std::string_view module, std::string_view command,
            BuiltinCommand run);
   const BuiltinCommand* Find(std::string_view full_name) const;
+  // Full names of every registered command, in order.
+  std::vector<std::string> Names() const;
 
  private:
   std::map<std::string, BuiltinCommand, std::less<>> commands_;

@@ -8,10 +8,14 @@
 
 namespace shellkit {
 
+// Settings the shell cannot carry out are refused when the context is built
+// (CheckSupported in config_support.h); their comments say which values.
+
 struct Identity {
   std::string_view product_name;
   std::string_view version;
   std::string_view identifier;
+  // Package metadata for installers; nothing at run time reads it.
   std::string_view package_name;
   std::string_view package_author;
   std::string_view package_description;
@@ -25,6 +29,7 @@ struct WindowConfig {
   int width = 800;
   int height = 600;
   bool resizable = true;
+  // Only true: no window loses just its maximize or minimize button.
   bool maximizable = true;
   bool minimizable = true;
   bool closable = true;
@@ -32,22 +37,28 @@ struct WindowConfig {
   bool fullscreen = false;
   bool decorations = true;
   bool visible = true;
+  // Only true: a shown window takes the focus.
   bool focus = true;
   // Relative paths are placed under the user's data folder (see
   // ResolveDataDirectory); absolute ones are used as they stand.
   std::string_view data_directory;
+  // Only false: web-view data is kept in the data directory.
   bool incognito = false;
+  // Only false: page zoom by keyboard, wheel or pinch is off.
   bool zoom_hotkeys = false;
   bool drag_drop = true;
 };
 
 struct SecurityConfig {
-  // Empty: local pages are served without a Content-Security-Policy header.
+  // Only empty: local pages are served without a Content-Security-Policy
+  // header.
   std::string_view content_security_policy;
+  // Only false.
   bool freeze_prototype = false;
 };
 
 struct IconConfig {
+  // Icon files for installers; nothing at run time reads them.
   std::span<const std::string_view> bundle_icons;
   // 32 x 32 RGBA pixels, row-major, not premultiplied.
   std::span<const std::uint8_t> window_icon_rgba;

@@ -1,6 +1,7 @@
 # Start routine, routing, injector, greet and the framework pieces they use.
 add_executable(native_test
   ${CMAKE_CURRENT_LIST_DIR}/native/command_handler_test.cc
+  ${CMAKE_CURRENT_LIST_DIR}/native/config_support_test.cc
   ${CMAKE_CURRENT_LIST_DIR}/native/env_router_test.cc
   ${CMAKE_CURRENT_LIST_DIR}/native/page_load_injector_test.cc
   ${CMAKE_CURRENT_LIST_DIR}/native/startup_values_test.cc

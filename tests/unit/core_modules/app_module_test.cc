@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "native/permission_table.h"
 #include "shellkit/core/plugins/core_modules.h"
@@ -77,6 +81,35 @@ TEST(CoreModulesCoverageTest, EveryAllowedCommandIsRegistered) {
   for (const std::string& name : allowed) {
     EXPECT_NE(registry.Find(name), nullptr) << name;
   }
+}
+
+std::set<std::string> FullNames(std::span<const CommandSet> sets) {
+  std::set<std::string> names;
+  for (const CommandSet& set : sets) {
+    for (std::string_view command : set.commands) {
+      names.insert("plugin:" + std::string(set.module) + "|" +
+                   std::string(command));
+    }
+  }
+  return names;
+}
+
+std::set<std::string> Registered(const Plugin& plugin) {
+  BuiltinRegistry registry;
+  plugin.register_commands(registry);
+  std::vector<std::string> names = registry.Names();
+  return {names.begin(), names.end()};
+}
+
+// Permission tables name commands through the published lists, so a command
+// registered but missing from its list could never be allowed, and a listed
+// one that is not registered would be allowed but not found.
+TEST(CoreModulesCoverageTest, PluginsRegisterExactlyTheirPublishedLists) {
+  EXPECT_EQ(Registered(CoreModulesPlugin()), FullNames(kCoreModuleCommands));
+  EXPECT_EQ(Registered(OpenerPlugin(/*link_handler=*/true)),
+            FullNames(std::array{kOpenerCommands}));
+  EXPECT_EQ(Registered(OpenerPlugin(/*link_handler=*/false)),
+            FullNames(std::array{kOpenerCommands}));
 }
 
 TEST(CoreModulesCoverageTest, ImageMenuResourcesAndTraySayNotSupported) {

@@ -13,7 +13,8 @@ using testing::FakeWebviewWindow;
 
 CallerPage PageIn(std::string window) {
   return CallerPage{.window_label = std::move(window),
-                    .kind = PageKind::kLocal};
+                    .kind = PageKind::kLocal,
+                    .url = ""};
 }
 
 std::vector<std::string> EventsOf(const FakeWebviewWindow& window) {

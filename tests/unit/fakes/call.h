@@ -13,7 +13,7 @@ namespace shellkit::testing {
 
 // The local start page in the window "main".
 inline CallerPage MainLocalPage() {
-  return CallerPage{.window_label = "main", .kind = PageKind::kLocal};
+  return CallerPage{.window_label = "main", .kind = PageKind::kLocal, .url = ""};
 }
 
 // Runs a command and returns its answer; the commands under test answer at
