@@ -8,6 +8,8 @@ PACKAGES=(
   cmake g++ make pkg-config
   libwebkitgtk-6.0-dev libgtk-4-dev libicu-dev libbrotli-dev libglib2.0-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev
+  # package and check the installable application
+  dpkg-dev desktop-file-utils appstream lintian
   # run and test
   xvfb xauth xdotool xclip imagemagick openssl util-linux bubblewrap python3 python3-xlib dbus-x11
   fonts-noto-cjk

@@ -24,6 +24,9 @@
 //                                line matches re (e.g. /WebKitWebProcess/)
 //   run.browserOpened()          addresses handed to the system browser
 //   run.dataHome                 XDG_DATA_HOME of the run
+//   run.cacheHome                XDG_CACHE_HOME of the run (removed by stop)
+//   run.windowFacts()            WM_CLASS, GTK application id and the sizes
+//                                of the window's icon images (x11-window-icons.py)
 //   run.downloadDir              the run's download folder (XDG_DOWNLOAD_DIR)
 //   run.stop()                   ends the process group, removes temp folders
 import { spawn, execFile } from 'node:child_process';
@@ -89,9 +92,10 @@ function installBrowserRecorder(dataHome, configHome, binDir, logFile) {
 //   dataHome         XDG_DATA_HOME to use (kept after stop); default fresh
 //   display          true (default): own Xvfb; false: no display at all
 //   label            name used for screenshots
-export async function launchShell({ proxy, tls, env = {}, dataHome, display = true, label = 'run' } = {}) {
+//   program          the program to run (default PROGRAM, the build's)
+export async function launchShell({ proxy, tls, env = {}, dataHome, display = true, label = 'run', program = PROGRAM } = {}) {
   for (let attempt = 1; ; attempt++) {
-    const run = startOnce({ proxy, tls, env, dataHome, display, label });
+    const run = startOnce({ proxy, tls, env, dataHome, display, label, program });
     if (!display) return run;
     const outcome = await Promise.race([
       run.displayReady().then(() => 'ready'),
@@ -109,7 +113,7 @@ export async function launchShell({ proxy, tls, env = {}, dataHome, display = tr
   }
 }
 
-function startOnce({ proxy, tls, env, dataHome, display, label }) {
+function startOnce({ proxy, tls, env, dataHome, display, label, program }) {
   const tmp = mkdtempSync(path.join(tmpdir(), 'orvane-e2e-run-'));
   const ownDataHome = !dataHome;
   const data = dataHome || path.join(tmp, 'data');
@@ -150,17 +154,18 @@ function startOnce({ proxy, tls, env, dataHome, display, label }) {
     ].join('\n'));
     const script = 'mount --bind "$1" /etc/ssl/certs/ca-certificates.crt || exit 97; '
       + `exec xvfb-run -a -s "-screen 0 ${SCREEN} -nolisten tcp" "$2" "$3" "$4"`;
-    child = spawn('unshare', ['-m', 'sh', '-c', script, 'sh', tls.bundle, wrapper, displayFile, PROGRAM], {
+    child = spawn('unshare', ['-m', 'sh', '-c', script, 'sh', tls.bundle, wrapper, displayFile, program], {
       env: childEnv, detached: true, stdio: ['ignore', 'pipe', 'pipe'],
     });
   } else {
-    child = spawn(PROGRAM, [], { env: childEnv, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
+    child = spawn(program, [], { env: childEnv, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
   }
 
   const run = {
     pid: child.pid,
     label,
     dataHome: data,
+    cacheHome,
     downloadDir,
     stdout: '',
     stderr: '',
@@ -260,6 +265,9 @@ function startOnce({ proxy, tls, env, dataHome, display, label }) {
     };
     return [...commands].filter(([pid, command]) => pattern.test(command) && within(pid)).map(([pid]) => pid);
   };
+
+  run.windowFacts = async () => JSON.parse(
+    await run.x11(SYSTEM_PYTHON, [path.join(HERE, 'x11-window-icons.py'), await run.windowId()]));
 
   run.dragFiles = async (paths, { points = [[400, 300]], drop = true } = {}) => {
     const id = await run.windowId();
