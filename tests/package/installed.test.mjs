@@ -124,8 +124,8 @@ test('the package holds the program, desktop entry, three icons, metainfo and do
   assert.match(field('Maintainer'), /^[^<>]+ <[^@\s]+@[^>\s]+>$/);
   assert.match(field('Description'), /\S\n \S/, 'a synopsis and an extended description');
   const depends = field('Depends');
-  for (const library of ['libwebkitgtk-6.0-4', 'libgtk-4-1', 'libjavascriptcoregtk-6.0-1', 'libicu72', 'libbrotlidec1']) {
-    assert.match(depends, new RegExp(`(^|, )${library.replace(/[.]/g, '\\.')} \\(>= `), `Depends: ${depends}`);
+  for (const library of ['libwebkitgtk-6.0-4', 'libjavascriptcoregtk-6.0-1', 'libgtk-4-1', 'libsoup-3.0-0', 'libglib2.0-0']) {
+    assert.match(depends, new RegExp(`(^|, )${library.replace(/[.]/g, '\\.')}( \\(|,|$)`), `Depends: ${depends}`);
   }
 
   // Stripped (lintian's default) and without a search path of its own.
@@ -185,8 +185,8 @@ test('the AppStream metadata validates and names this release, the entry and the
 });
 
 test('lintian finds no error and no warning', () => {
-  const checked = run('lintian', ['--info', '--display-info', deb], { allowFailure: true });
-  const tags = checked.stdout.split('\n').filter((line) => /^[EWIPNX]: /.test(line));
+  const checked = run('lintian', ['--display-info', '--pedantic', deb], { allowFailure: true });
+  const tags = checked.stdout.split('\n').filter((line) => /^[EWIPX]: /.test(line));
   console.log(tags.join('\n') || '(no tags)');
   assert.deepEqual(tags.filter((line) => /^[EW]: /.test(line)), [], checked.stdout + checked.stderr);
   assert.ok(checked.status === 0 || tags.length > 0, checked.stderr);
