@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "native/build_settings.h"
 #include "native/local_content.h"
 #include "native/permission_table.h"
 #include "native/window_icon.h"
@@ -12,7 +13,7 @@ namespace {
 
 using std::string_view_literals::operator""sv;
 
-constexpr std::string_view kProductName = "澄岳3DCAD-智能设计";
+constexpr std::string_view kProductName = build::kProductName;
 
 const std::array<shellkit::WindowConfig, 1> kWindows = {{{
     .label = "main",
@@ -45,9 +46,9 @@ constexpr std::array kBundleIcons = {
 const shellkit::AppConfig& AppConfiguration() {
   static const shellkit::AppConfig config = {
       .identity = {.product_name = kProductName,
-                   .version = "0.1.0",
-                   .identifier = "com.orvane1.orvane-shell.3dshape",
-                   .package_name = "orvane-shell",
+                   .version = build::kVersion,
+                   .identifier = build::kIdentifier,
+                   .package_name = build::kPackageName,
                    .package_author = "you",
                    .package_description = "A Shell App"},
       .windows = kWindows,

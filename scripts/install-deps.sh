@@ -11,6 +11,8 @@ PACKAGES=(
   # fuzzing (the fuzz preset): clang with libFuzzer and the sanitizers, and
   # libc++, whose std::expected this clang can compile
   clang-16 libclang-rt-16-dev libc++-16-dev libc++abi-16-dev
+  # package and check the installable application
+  dpkg-dev desktop-file-utils appstream lintian
   # run and test
   xvfb xauth xdotool xclip imagemagick openssl util-linux bubblewrap python3 python3-xlib python3-gi dbus-x11 openbox
   fonts-noto-cjk

@@ -8,6 +8,11 @@ namespace shellkit::gtk {
 
 bool InstallWindowIcon(std::span<const std::uint8_t> rgba, int size,
                        const std::string& icon_name) {
+  GtkIconTheme* theme = gtk_icon_theme_get_for_display(gdk_display_get_default());
+  if (gtk_icon_theme_has_icon(theme, icon_name.c_str())) {
+    gtk_window_set_default_icon_name(icon_name.c_str());
+    return true;
+  }
   if (size <= 0 || rgba.size() != static_cast<std::size_t>(size) * size * 4) return false;
   namespace fs = std::filesystem;
   fs::path theme_root = fs::path(g_get_user_cache_dir()) / "shellkit-icons" / icon_name;
@@ -26,7 +31,6 @@ bool InstallWindowIcon(std::span<const std::uint8_t> rgba, int size,
   g_object_unref(texture);
   if (!saved) return false;
 
-  GtkIconTheme* theme = gtk_icon_theme_get_for_display(gdk_display_get_default());
   std::string search = (theme_root).string();
   gtk_icon_theme_add_search_path(theme, search.c_str());
   gtk_window_set_default_icon_name(icon_name.c_str());

@@ -26,6 +26,9 @@
 //                                line matches re (e.g. /WebKitWebProcess/)
 //   run.browserOpened()          addresses handed to the system browser
 //   run.dataHome                 XDG_DATA_HOME of the run
+//   run.cacheHome                XDG_CACHE_HOME of the run (removed by stop)
+//   run.windowFacts()            WM_CLASS, GTK application id and the sizes
+//                                of the window's icon images (x11-window-icons.py)
 //   run.downloadDir              the run's download folder (XDG_DOWNLOAD_DIR)
 //   run.signal(name)             sends a signal to the program itself
 //   run.startAgain({ env })      the program started again on this run's
@@ -106,9 +109,10 @@ function installBrowserRecorder(dataHome, configHome, binDir, logFile) {
 //                    none reachable
 //   windowManager    false (default): none, as in a bare X server; true:
 //                    openbox runs in the display (full screen, Alt+F4)
-export async function launchShell({ proxy, tls, env = {}, dataHome, display = true, label = 'run', sessionBus = true, windowManager = false } = {}) {
+//   program          the program to run (default PROGRAM, the build's)
+export async function launchShell({ proxy, tls, env = {}, dataHome, display = true, label = 'run', sessionBus = true, windowManager = false, program = PROGRAM } = {}) {
   for (let attempt = 1; ; attempt++) {
-    const run = startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, windowManager });
+    const run = startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, windowManager, program });
     if (!display) return run;
     const outcome = await Promise.race([
       run.displayReady().then(() => 'ready'),
@@ -126,7 +130,7 @@ export async function launchShell({ proxy, tls, env = {}, dataHome, display = tr
   }
 }
 
-function startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, windowManager }) {
+function startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, windowManager, program }) {
   const tmp = mkdtempSync(path.join(tmpdir(), 'orvane-e2e-run-'));
   const ownDataHome = !dataHome;
   const data = dataHome || path.join(tmp, 'data');
@@ -173,17 +177,18 @@ function startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, wind
     ].join('\n'));
     const script = 'mount --bind "$1" /etc/ssl/certs/ca-certificates.crt || exit 97; '
       + `exec xvfb-run -a -s "-screen 0 ${SCREEN} -nolisten tcp" "$2" "$3" "$4"`;
-    child = spawn('unshare', ['-m', 'sh', '-c', script, 'sh', tls.bundle, wrapper, displayFile, PROGRAM], {
+    child = spawn('unshare', ['-m', 'sh', '-c', script, 'sh', tls.bundle, wrapper, displayFile, program], {
       env: childEnv, detached: true, stdio: ['ignore', 'pipe', 'pipe'],
     });
   } else {
-    child = spawn(PROGRAM, [], { env: childEnv, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
+    child = spawn(program, [], { env: childEnv, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
   }
 
   const run = {
     pid: child.pid,
     label,
     dataHome: data,
+    cacheHome,
     downloadDir,
     stdout: '',
     stderr: '',
@@ -226,7 +231,7 @@ function startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, wind
   // session bus, profile and XDG folders; `env` adds variables of its own.
   run.startAgain = async ({ env: extra = {} } = {}) => {
     const denv = await run.displayReady();
-    const second = spawn(PROGRAM, [], {
+    const second = spawn(program, [], {
       env: { ...childEnv, ...denv, DBUS_SESSION_BUS_ADDRESS: run.sessionBusAddress, ...extra },
       stdio: ['ignore', 'pipe', 'pipe'],
     });
@@ -335,6 +340,9 @@ function startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, wind
     };
     return [...commands].filter(([pid, command]) => pattern.test(command) && within(pid)).map(([pid]) => pid);
   };
+
+  run.windowFacts = async () => JSON.parse(
+    await run.x11(SYSTEM_PYTHON, [path.join(HERE, 'x11-window-icons.py'), await run.windowId()]));
 
   run.dragFiles = async (paths, { points = [[400, 300]], drop = true } = {}) => {
     const id = await run.windowId();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "native/app_config.h"
+#include "native/build_settings.h"
 #include "shellkit/core/app.h"
 #include "shellkit/core/app_id.h"
 #include "shellkit/core/data_directory.h"
@@ -36,6 +37,14 @@ TEST(AppIdTest, DerivedIdIsAValidDesktopApplicationId) {
             "com.orvane1.orvane_shell._3dshape");
   EXPECT_EQ(ApplicationIdFromIdentifier("org.example.App"), "org.example.App");
   EXPECT_EQ(ApplicationIdFromIdentifier("9a.b c"), "_9a.b_c");
+}
+
+// The desktop entry, icons and AppStream metadata are named after the build
+// setting ORVANE_APP_ID; the window must carry the same id for the desktop to
+// match it to them.
+TEST(AppIdTest, DesktopFilesUseTheIdTheProgramDerives) {
+  EXPECT_EQ(ApplicationIdFromIdentifier(orvane::AppConfiguration().identity.identifier),
+            orvane::build::kApplicationId);
 }
 
 TEST(SemVerTest, ParsesValidVersionsAndRefusesOthers) {
