@@ -220,7 +220,7 @@ function startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, wind
   };
 
   // The program's own process (not the wrappers around it).
-  run.programPid = () => waitFor(() => run.descendants(new RegExp('^' + escapeRegExp(PROGRAM) + '( |$)'))[0], {
+  run.programPid = () => waitFor(() => run.descendants(new RegExp('^' + escapeRegExp(program) + '( |$)'))[0], {
     what: 'the program process', detail: () => 'stderr:\n' + run.stderr,
   });
   // Sends `signal` to the program itself, as a session manager or a
