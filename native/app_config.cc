@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "native/capability_table.h"
 #include "native/local_content.h"
 #include "native/permission_table.h"
 #include "native/window_icon.h"
@@ -56,6 +57,7 @@ const shellkit::AppConfig& AppConfiguration() {
                 .window_icon_rgba = WindowIconRgba(),
                 .window_icon_size = 32},
       .permissions = &Permissions(),
+      .capabilities = &Capabilities(),
       .local_content = &LocalContent(),
   };
   return config;

@@ -23,6 +23,10 @@
 //   run.descendants(re)          pids of the run's processes whose command
 //                                line matches re (e.g. /WebKitWebProcess/)
 //   run.browserOpened()          addresses handed to the system browser
+//   run.accessibleTree()         the windows' elements as a screen reader sees
+//                                them (role, name, place); see atspi-tree.py
+//   run.startFileManager()       a stand-in file manager on the run's session
+//                                bus: { calls(), stop() }
 //   run.dataHome                 XDG_DATA_HOME of the run
 //   run.downloadDir              the run's download folder (XDG_DOWNLOAD_DIR)
 //   run.stop()                   ends the process group, removes temp folders
@@ -140,12 +144,12 @@ function startOnce({ proxy, tls, env, dataHome, display, label }) {
     // run got, then become the program.
     writeExecutable(wrapper, [
       '#!/bin/sh', 'info="$1"; shift',
-      'printf \'%s\\n%s\\n\' "$DISPLAY" "${XAUTHORITY:-}" > "$info.tmp" && mv "$info.tmp" "$info"',
       // A session bus of the run's own, started before the program: without
       // one, GIO and GTK start it through X11 autolaunch from inside the
       // program, which stalls its main loop for seconds on a loaded machine.
       // The bus ends with the display.
       'eval "$(dbus-launch --sh-syntax --exit-with-x11)"',
+      'printf \'%s\\n%s\\n%s\\n\' "$DISPLAY" "${XAUTHORITY:-}" "${DBUS_SESSION_BUS_ADDRESS:-}" > "$info.tmp" && mv "$info.tmp" "$info"',
       'exec "$@"', '',
     ].join('\n'));
     const script = 'mount --bind "$1" /etc/ssl/certs/ca-certificates.crt || exit 97; '
@@ -185,8 +189,8 @@ function startOnce({ proxy, tls, env, dataHome, display, label }) {
       what: 'the Xvfb display of the program', interval: 50, ...opts,
       detail: () => 'stderr so far:\n' + run.stderr,
     });
-    const [DISPLAY, XAUTHORITY] = text.split('\n');
-    displayEnv = { DISPLAY, XAUTHORITY };
+    const [DISPLAY, XAUTHORITY, DBUS_SESSION_BUS_ADDRESS] = text.split('\n');
+    displayEnv = { DISPLAY, XAUTHORITY, DBUS_SESSION_BUS_ADDRESS };
     return displayEnv;
   };
 
@@ -266,6 +270,36 @@ function startOnce({ proxy, tls, env, dataHome, display, label }) {
     const out = await run.x11(SYSTEM_PYTHON, [path.join(HERE, 'xdnd-drag.py'), id, drop ? 'drop' : 'leave',
       points.map((p) => p.join(',')).join(';'), ...paths], { timeout: 60_000 });
     return JSON.parse(out);
+  };
+
+  // What a screen reader sees of the program's windows (see atspi-tree.py):
+  // [{ role, name, x, y, width, height, showing, depth }], places relative to
+  // the window.
+  run.accessibleTree = async () => JSON.parse(
+    await run.x11(SYSTEM_PYTHON, [path.join(HERE, 'atspi-tree.py'), String(child.pid)], { timeout: 60_000 }));
+
+  // A stand-in file manager on the run's session bus (see
+  // file-manager-recorder.py); resolves once it owns its name.
+  run.startFileManager = async () => {
+    const denv = await run.displayReady();
+    const log = path.join(tmp, 'file-manager.jsonl');
+    const recorder = spawn(SYSTEM_PYTHON, [path.join(HERE, 'file-manager-recorder.py'), log], {
+      env: { ...baseEnv(), ...denv }, stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    let said = '';
+    recorder.stdout.setEncoding('utf8').on('data', (text) => { said += text; });
+    recorder.stderr.setEncoding('utf8').on('data', (text) => { said += text; });
+    await waitFor(() => said.includes('ready'), {
+      what: 'the stand-in file manager', detail: () => said,
+    });
+    const stop = () => { try { recorder.kill('SIGTERM'); } catch {} };
+    const stopRun = run.stop;
+    run.stop = async () => { stop(); await stopRun(); };
+    return {
+      calls: () => (existsSync(log)
+        ? readFileSync(log, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l)) : []),
+      stop,
+    };
   };
 
   run.screenshot = async (name) => {
