@@ -190,6 +190,7 @@ class DownloadNotices {
       return;
     }
     if (line.status.state == DownloadStatus::State::kRunning) {
+      Refresh(line);  // the last bytes, counted while still running
       line.status.state = DownloadStatus::State::kDone;
     } else {
       RemovePartialFile(line.destination);

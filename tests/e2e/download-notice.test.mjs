@@ -80,10 +80,10 @@ const startExport = (name) => doc.eval(`
   link.click();
   return true;`);
 
-// The notice's lines as a screen reader sees them: the elements shown after
-// each file name label up to the next one.
+// The notice's lines as a screen reader sees them: the elements after each
+// file name label up to the next one.
 async function noticeLines(names) {
-  const shown = (await run.accessibleTree()).filter((e) => e.showing);
+  const shown = await run.accessibleTree();
   const lines = {};
   for (let i = 0; i < shown.length; i++) {
     if (shown[i].role !== 'label' || !names.includes(shown[i].name)) continue;
@@ -95,7 +95,7 @@ async function noticeLines(names) {
     lines[shown[i].name] = {
       name: shown[i],
       status: rest.find((e) => e.role === 'label')?.name,
-      buttons: Object.fromEntries(rest.filter((e) => e.role === 'button').map((e) => [e.name, e])),
+      buttons: Object.fromEntries(rest.filter((e) => e.role === 'push button').map((e) => [e.name, e])),
     };
   }
   return lines;

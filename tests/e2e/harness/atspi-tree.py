@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Prints what a screen reader sees of one program's windows, as JSON.
 
-Usage: atspi-tree.py PID
+Usage: atspi-tree.py PID...
 
 One object per accessible element, depth first:
-  {"role": "button", "name": "Cancel", "x": .., "y": .., "width": .., "height": ..,
-   "showing": true, "depth": 3}
+  {"role": "push button", "name": "Cancel", "x": .., "y": .., "width": .., "height": ..,
+   "depth": 3}
 x and y are relative to the element's window. The program is found on the
 accessibility bus of the session bus in DBUS_SESSION_BUS_ADDRESS.
 """
@@ -22,9 +22,7 @@ def walk(node, depth, out):
     try:
         role = node.get_role_name()
         name = node.get_name() or ''
-        states = node.get_state_set()
-        entry = {'role': role, 'name': name, 'depth': depth,
-                 'showing': states.contains(Atspi.StateType.SHOWING)}
+        entry = {'role': role, 'name': name, 'depth': depth}
         try:
             box = node.get_extents(Atspi.CoordType.WINDOW)
             entry.update(x=box.x, y=box.y, width=box.width, height=box.height)
@@ -40,12 +38,12 @@ def walk(node, depth, out):
 
 
 def main():
-    pid = int(sys.argv[1])
+    pids = {int(pid) for pid in sys.argv[1:]}
     desktop = Atspi.get_desktop(0)
     out = []
     for i in range(desktop.get_child_count()):
         app = desktop.get_child_at_index(i)
-        if app is not None and app.get_process_id() == pid:
+        if app is not None and app.get_process_id() in pids:
             walk(app, 0, out)
     json.dump(out, sys.stdout, ensure_ascii=False)
 

@@ -273,10 +273,13 @@ function startOnce({ proxy, tls, env, dataHome, display, label }) {
   };
 
   // What a screen reader sees of the program's windows (see atspi-tree.py):
-  // [{ role, name, x, y, width, height, showing, depth }], places relative to
+  // [{ role, name, x, y, width, height, depth }], places relative to
   // the window.
-  run.accessibleTree = async () => JSON.parse(
-    await run.x11(SYSTEM_PYTHON, [path.join(HERE, 'atspi-tree.py'), String(child.pid)], { timeout: 60_000 }));
+  run.accessibleTree = async () => {
+    const program = run.descendants(new RegExp('^' + PROGRAM.replace(/[.*+?^${}()|[\]\\]/g, '\\$&') + '( |$)'));
+    return JSON.parse(await run.x11(SYSTEM_PYTHON, [path.join(HERE, 'atspi-tree.py'), ...program.map(String)],
+      { timeout: 60_000 }));
+  };
 
   // A stand-in file manager on the run's session bus (see
   // file-manager-recorder.py); resolves once it owns its name.
