@@ -10,6 +10,7 @@ PACKAGES=(
   nlohmann-json3-dev libgtest-dev libgmock-dev
   # run and test
   xvfb xauth xdotool xclip imagemagick openssl util-linux bubblewrap python3 python3-xlib dbus-x11
+  python3-gi gir1.2-atspi-2.0 at-spi2-core
   fonts-noto-cjk
   chromium
 )

@@ -24,7 +24,9 @@ std::string ByteCountText(std::uint64_t bytes) {
 std::optional<int> ProgressPercent(const DownloadStatus& status) {
   if (!status.total_bytes || *status.total_bytes == 0) return std::nullopt;
   if (status.received_bytes >= *status.total_bytes) return 100;
-  return static_cast<int>(status.received_bytes * 100 / *status.total_bytes);
+  // received * 100 would overflow 64 bits for sizes past 2^57 bytes.
+  return static_cast<int>(static_cast<long double>(status.received_bytes) * 100 /
+                          static_cast<long double>(*status.total_bytes));
 }
 
 std::string DownloadStatusText(const DownloadStatus& status) {

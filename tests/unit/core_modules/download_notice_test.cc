@@ -44,6 +44,7 @@ TEST(DownloadNoticeTest, ProgressIsWholePercentOfAKnownSize) {
       {500, std::nullopt, std::nullopt},
       {500, 0, std::nullopt},
       {std::uint64_t{1} << 60, std::uint64_t{1} << 61, 50},  // no overflow on huge files
+      {~std::uint64_t{0} - 1, ~std::uint64_t{0}, 99},
   };
   for (const Case& c : cases) {
     DownloadStatus status{.received_bytes = c.received, .total_bytes = c.total};
