@@ -4,11 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 namespace shellkit {
 namespace {
 
 using State = DownloadStatus::State;
+
+DownloadStatus Status(State state, std::uint64_t received,
+                      std::optional<std::uint64_t> total = std::nullopt,
+                      std::string failure = "") {
+  return {.state = state, .received_bytes = received, .total_bytes = total,
+          .failure = std::move(failure)};
+}
 
 TEST(DownloadNoticeTest, ByteCounts) {
   struct Case {
@@ -47,8 +56,8 @@ TEST(DownloadNoticeTest, ProgressIsWholePercentOfAKnownSize) {
       {~std::uint64_t{0} - 1, ~std::uint64_t{0}, 99},
   };
   for (const Case& c : cases) {
-    DownloadStatus status{.received_bytes = c.received, .total_bytes = c.total};
-    EXPECT_EQ(ProgressPercent(status), c.percent) << c.received;
+    EXPECT_EQ(ProgressPercent(Status(State::kRunning, c.received, c.total)), c.percent)
+        << c.received;
   }
 }
 
@@ -58,14 +67,12 @@ TEST(DownloadNoticeTest, StatusTexts) {
     const char* text;
   };
   const Case cases[] = {
-      {{.state = State::kRunning, .received_bytes = 3 * 1024, .total_bytes = 12 * 1024},
-       "25% · 3.00 KB / 12.0 KB"},
-      {{.state = State::kRunning, .received_bytes = 2048}, "2.00 KB"},
-      {{.state = State::kDone, .received_bytes = 12 * 1024, .total_bytes = 12 * 1024},
-       "完成 / Done · 12.0 KB"},
-      {{.state = State::kFailed, .received_bytes = 10, .failure = "Connection reset"},
+      {Status(State::kRunning, 3 * 1024, 12 * 1024), "25% · 3.00 KB / 12.0 KB"},
+      {Status(State::kRunning, 2048), "2.00 KB"},
+      {Status(State::kDone, 12 * 1024, 12 * 1024), "完成 / Done · 12.0 KB"},
+      {Status(State::kFailed, 10, std::nullopt, "Connection reset"),
        "失败 / Failed: Connection reset"},
-      {{.state = State::kFailed}, "失败 / Failed: unknown error"},
+      {Status(State::kFailed, 0), "失败 / Failed: unknown error"},
   };
   for (const Case& c : cases) EXPECT_EQ(DownloadStatusText(c.status), c.text);
 }
