@@ -185,84 +185,6 @@ test('product pages: clipboard write and read of text', async () => {
   assert.deepEqual(await clickAndAwait(doc, PLACES.paste, CLIPBOARD_READ), { text: FROM_ELSEWHERE });
 });
 
-// Visible windows other than the main one, at least `minWidth` wide (a
-// tooltip of the page is a small window of its own).
-async function otherWindows(minWidth = 0) {
-  const main = await run.windowId();
-  const ids = (await run.xdotool('search', '--onlyvisible', '--name', '.')).trim().split('\n');
-  const found = [];
-  for (const id of ids.filter((i) => i && i !== main)) {
-    const geometry = await run.xdotool('getwindowgeometry', id).catch(() => '');
-    const width = Number(/Geometry: (\d+)x/.exec(geometry)?.[1] ?? 0);
-    if (width >= minWidth) found.push(id);
-  }
-  return found;
-}
-
-// The GTK file chooser: type the path into its location field (Ctrl+L).
-async function chooseInFileChooser(typed, { selectAll = false } = {}) {
-  const chooser = await waitFor(async () => (await otherWindows(300))[0],
-    { what: 'the file chooser window', interval: 300 });
-  await delay(500);
-  await run.xdotool('key', '--window', chooser, '--clearmodifiers', 'ctrl+l');
-  await run.xdotool('type', '--window', chooser, '--delay', '30', typed);
-  await run.xdotool('key', '--window', chooser, 'Return');
-  if (selectAll) {
-    // In the folder now: click the first file, select all, press Open (found
-    // through the accessibility tree; places are relative to the chooser).
-    const elements = await waitFor(async () => {
-      const all = await run.accessibleTree();
-      return all.some((e) => e.role === 'label' && e.name === 'Name' && e.width > 0) && all;
-    }, { what: 'the file list of the chooser' });
-    const header = elements.find((e) => e.role === 'label' && e.name === 'Name');
-    await run.xdotool('mousemove', '--window', chooser, String(header.x + 40), String(header.y + header.height + 14), 'click', '1');
-    await run.xdotool('key', '--window', chooser, '--clearmodifiers', 'ctrl+a');
-    const openButton = elements.find((e) => e.role === 'push button' && /\bOpen$/.test(e.name) && e.width > 0);
-    await run.xdotool('mousemove', '--window', chooser, String(openButton.x + Math.round(openButton.width / 2)),
-      String(openButton.y + Math.round(openButton.height / 2)), 'click', '1');
-  }
-  await waitFor(async () => !(await otherWindows()).includes(chooser),
-    { what: 'the file chooser to close', interval: 300 });
-}
-
-const FILES_CHOSEN = (input) => `
-  return await new Promise((resolve) => {
-    document.getElementById(${JSON.stringify(input)}).addEventListener('change', async (event) => {
-      const files = [...event.target.files];
-      resolve(await Promise.all(files.map(async (file) => ({ name: file.name, text: await file.text() }))));
-    }, { once: true });
-  });`;
-
-test('product pages: <input type=file> opens the system file chooser; the page gets a STEP file\'s name and bytes', async () => {
-  const doc = await open(PRODUCT_PAGE);
-  await doc.eval(`window.__outcome = (async () => { ${FILES_CHOSEN('one')} })(); return true;`);
-  await clickAt(PLACES.one);
-  await chooseInFileChooser(path.join(stepDir, 'bracket.step'));
-  const chosen = await doc.eval('return await window.__outcome;');
-  assert.deepEqual(chosen, [{ name: 'bracket.step', text: "ISO-10303-21;\nHEADER;\nFILE_NAME('bracket');\nENDSEC;\nEND-ISO-10303-21;\n" }]);
-});
-
-let chosenFromFolder;
-test('product pages: `multiple` is honoured: select-all in a folder gives the page every model file', async () => {
-  const doc = await open(PRODUCT_PAGE);
-  await doc.eval(`window.__outcome = (async () => { ${FILES_CHOSEN('files')} })(); return true;`);
-  await clickAt(PLACES.files);
-  await chooseInFileChooser(stepDir + '/', { selectAll: true });
-  chosenFromFolder = await doc.eval('return await window.__outcome;');
-  const names = chosenFromFolder.map((f) => f.name);
-  assert.ok(names.includes('bracket.step') && names.includes('housing.stp'), 'both models chosen: ' + names);
-  assert.match(chosenFromFolder.find((f) => f.name === 'housing.stp').text, /CARTESIAN_POINT/);
-});
-
-// The engine's own chooser filters by the MIME types of `accept` only; the
-// extensions (".step,.stp") are not handed to the shell by WebKitGTK 2.50's
-// file-chooser request, so the note is still offered.
-test('product pages: `accept` by extension leaves the note out of the chooser', {
-  todo: 'WebKitGTK 2.50 filters the chooser by accepted MIME types only',
-}, () => {
-  assert.deepEqual(chosenFromFolder?.map((f) => f.name).sort(), ['bracket.step', 'housing.stp']);
-});
-
 test('pages of other origins are refused every permission request, without a dialog', async () => {
   const doc = await open(OTHER_PAGE);
   assert.equal(await clickAndAwait(doc, PLACES.lock, POINTER_LOCK), 'refused');
@@ -296,4 +218,89 @@ test('product pages are not given what they do not need either', async () => {
         () => resolve('granted'), (error) => resolve(error.code === error.PERMISSION_DENIED ? 'denied' : 'error ' + error.code))),
     };`);
   assert.deepEqual(refused, { notifications: 'denied', geolocation: 'denied' });
+});
+
+// The file chooser last: without a window manager the main window may not
+// get the focus back after a dialog, and pointer lock needs it.
+// Visible windows other than the main one, at least `minWidth` wide (a
+// tooltip of the page is a small window of its own).
+async function otherWindows(minWidth = 0) {
+  const main = await run.windowId();
+  const ids = (await run.xdotool('search', '--onlyvisible', '--name', '.')).trim().split('\n');
+  const found = [];
+  for (const id of ids.filter((i) => i && i !== main)) {
+    const geometry = await run.xdotool('getwindowgeometry', id).catch(() => '');
+    const width = Number(/Geometry: (\d+)x/.exec(geometry)?.[1] ?? 0);
+    if (width >= minWidth) found.push(id);
+  }
+  return found;
+}
+
+// The GTK file chooser: type the path into its location field (Ctrl+L).
+async function chooseInFileChooser(typed, { selectAll = false } = {}) {
+  const chooser = await waitFor(async () => (await otherWindows(300))[0],
+    { what: 'the file chooser window', interval: 300 });
+  await delay(500);
+  await run.xdotool('key', '--window', chooser, '--clearmodifiers', 'ctrl+l');
+  await delay(500);
+  // Whatever the location field holds from an earlier choice goes first.
+  await run.xdotool('key', '--window', chooser, '--clearmodifiers', 'ctrl+a', 'BackSpace');
+  await run.xdotool('type', '--window', chooser, '--delay', '30', typed);
+  await delay(500);
+  await run.xdotool('key', '--window', chooser, 'Return');
+  if (selectAll) {
+    // In the folder now: click the first file, select all, press Open (found
+    // through the accessibility tree; places are relative to the chooser).
+    await delay(1500); // the folder's files are listed after the header
+    const elements = await waitFor(async () => {
+      const all = await run.accessibleTree();
+      return all.some((e) => e.role === 'label' && e.name === 'Name' && e.width > 0) && all;
+    }, { what: 'the file list of the chooser' });
+    const header = elements.find((e) => e.role === 'label' && e.name === 'Name');
+    await run.xdotool('mousemove', '--window', chooser, String(header.x + 40), String(header.y + header.height + 14), 'click', '1');
+    await run.xdotool('key', '--window', chooser, '--clearmodifiers', 'ctrl+a');
+    const openButton = elements.find((e) => e.role === 'push button' && /\bOpen$/.test(e.name) && e.width > 0);
+    await run.xdotool('mousemove', '--window', chooser, String(openButton.x + Math.round(openButton.width / 2)),
+      String(openButton.y + Math.round(openButton.height / 2)), 'click', '1');
+  }
+  await waitFor(async () => !(await otherWindows()).includes(chooser),
+    { what: 'the file chooser to close', interval: 300 });
+}
+
+const FILES_CHOSEN = (input) => `
+  return await new Promise((resolve) => {
+    document.getElementById(${JSON.stringify(input)}).addEventListener('change', async (event) => {
+      const files = [...event.target.files];
+      resolve(await Promise.all(files.map(async (file) => ({ name: file.name, text: await file.text() }))));
+    }, { once: true });
+  });`;
+
+let chosenFromFolder;
+test('product pages: `multiple` is honoured: select-all in a folder gives the page every model file', async () => {
+  const doc = await open(PRODUCT_PAGE);
+  await doc.eval(`window.__outcome = (async () => { ${FILES_CHOSEN('files')} })(); return true;`);
+  await clickAt(PLACES.files);
+  await chooseInFileChooser(stepDir + '/', { selectAll: true });
+  chosenFromFolder = await doc.eval('return await window.__outcome;');
+  const names = chosenFromFolder.map((f) => f.name);
+  assert.ok(names.includes('bracket.step') && names.includes('housing.stp'), 'both models chosen: ' + names);
+  assert.match(chosenFromFolder.find((f) => f.name === 'housing.stp').text, /CARTESIAN_POINT/);
+});
+
+// The engine's own chooser filters by the MIME types of `accept` only; the
+// extensions (".step,.stp") are not handed to the shell by WebKitGTK 2.50's
+// file-chooser request, so the note is still offered.
+test('product pages: `accept` by extension leaves the note out of the chooser', {
+  todo: 'WebKitGTK 2.50 filters the chooser by accepted MIME types only',
+}, () => {
+  assert.deepEqual(chosenFromFolder?.map((f) => f.name).sort(), ['bracket.step', 'housing.stp']);
+});
+
+test('product pages: <input type=file> opens the system file chooser; the page gets a STEP file\'s name and bytes', async () => {
+  const doc = await open(PRODUCT_PAGE);
+  await doc.eval(`window.__outcome = (async () => { ${FILES_CHOSEN('one')} })(); return true;`);
+  await clickAt(PLACES.one);
+  await chooseInFileChooser(path.join(stepDir, 'bracket.step'));
+  const chosen = await doc.eval('return await window.__outcome;');
+  assert.deepEqual(chosen, [{ name: 'bracket.step', text: "ISO-10303-21;\nHEADER;\nFILE_NAME('bracket');\nENDSEC;\nEND-ISO-10303-21;\n" }]);
 });
