@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "native/build_settings.h"
+#include "native/capability_table.h"
 #include "native/local_content.h"
 #include "native/permission_table.h"
 #include "native/window_icon.h"
@@ -57,6 +58,7 @@ const shellkit::AppConfig& AppConfiguration() {
                 .window_icon_rgba = WindowIconRgba(),
                 .window_icon_size = 32},
       .permissions = &Permissions(),
+      .capabilities = &Capabilities(),
       .local_content = &LocalContent(),
   };
   return config;

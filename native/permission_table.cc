@@ -48,4 +48,6 @@ const shellkit::PermissionTable kTable = {
 
 const shellkit::PermissionTable& Permissions() { return kTable; }
 
+std::span<const std::string_view> ProductPageUrls() { return kRemoteUrls; }
+
 }  // namespace orvane

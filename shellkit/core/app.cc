@@ -40,7 +40,14 @@ std::expected<AppContext, std::string> BuildContext(const AppConfig& config) {
   if (!permissions) {
     return std::unexpected("invalid permission table: " + permissions.error());
   }
-  return AppContext{config, std::move(*version), std::move(*permissions)};
+  std::expected<CapabilityPolicy, std::string> capabilities =
+      CapabilityPolicy::Build(config.capabilities != nullptr ? *config.capabilities
+                                                             : CapabilityTable{});
+  if (!capabilities) {
+    return std::unexpected("invalid capability table: " + capabilities.error());
+  }
+  return AppContext{config, std::move(*version), std::move(*permissions),
+                    std::move(*capabilities)};
 }
 
 }  // namespace shellkit

@@ -10,6 +10,7 @@
 #include "shellkit/core/config.h"
 #include "shellkit/core/host.h"
 #include "shellkit/core/invoke.h"
+#include "shellkit/core/page_capabilities.h"
 #include "shellkit/core/permissions.h"
 #include "shellkit/core/semver.h"
 
@@ -55,6 +56,7 @@ struct AppContext {
   AppConfig config;
   SemVer version;
   PermissionChecker permissions;
+  CapabilityPolicy capabilities;
 };
 
 std::expected<AppContext, std::string> BuildContext(const AppConfig& config);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "shellkit/assets/assets.h"
+#include "shellkit/core/page_capabilities.h"
 #include "shellkit/core/permissions.h"
 
 namespace shellkit {
@@ -71,6 +72,8 @@ struct AppConfig {
   SecurityConfig security;
   IconConfig icons;
   const PermissionTable* permissions = nullptr;
+  // What the engine may give which pages without asking; none means nothing.
+  const CapabilityTable* capabilities = nullptr;
   const EmbeddedAssets* local_content = nullptr;
 };
 

@@ -120,7 +120,8 @@ class GtkApp final : public AppHandle, public WindowHost {
                                     : std::nullopt)
                                 .string(),
           .icon_name = has_icon ? app_id_ : std::string(),
-          .page_scripts = page_scripts};
+          .page_scripts = page_scripts,
+          .capabilities = &context_.capabilities};
       auto window = std::make_unique<GtkWebviewWindow>(app_.get(), web_context_.get(),
                                                        std::move(setup), *this);
       window->LoadLocalPage(config.url);

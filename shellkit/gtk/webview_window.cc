@@ -7,10 +7,12 @@
 
 #include "shellkit/core/ipc.h"
 #include "shellkit/core/js_sources.h"
+#include "shellkit/gtk/download_notice.h"
 #include "shellkit/gtk/downloads.h"
 #include "shellkit/gtk/key_bindings.h"
 #include "shellkit/gtk/local_scheme.h"
 #include "shellkit/gtk/monitors.h"
+#include "shellkit/gtk/permission_requests.h"
 #include "shellkit/url/url.h"
 
 namespace shellkit::gtk {
@@ -181,6 +183,7 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
   g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated),
                    this);
+  if (setup.capabilities != nullptr) DecidePermissionRequests(view_, *setup.capabilities);
 
   const WindowConfig& config = *setup.config;
   window_ = GTK_WINDOW(gtk_application_window_new(app));
@@ -194,7 +197,7 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
   }
   if (config.maximized) gtk_window_maximize(window_);
   if (config.fullscreen) gtk_window_fullscreen(window_);
-  gtk_window_set_child(window_, GTK_WIDGET(view_));
+  gtk_window_set_child(window_, WrapWithDownloadNotices(view_, session_.get()));
   g_signal_connect(window_, "destroy", G_CALLBACK(OnDestroy), this);
   close_guard_ = std::make_unique<CloseRequestGuard>(window_, view_);
   network_return_ = std::make_unique<NetworkReturnWatch>(view_);

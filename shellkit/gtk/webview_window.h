@@ -37,6 +37,8 @@ struct WindowSetup {
   std::string icon_name;
   // Scripts evaluated at document start of every top-level page, in order.
   std::vector<std::string> page_scripts;
+  // Decides what the engine may give the pages; outlives the window.
+  const CapabilityPolicy* capabilities = nullptr;
 };
 
 // One top-level window holding one web view.

@@ -25,6 +25,10 @@
 //   run.descendants(re)          pids of the run's processes whose command
 //                                line matches re (e.g. /WebKitWebProcess/)
 //   run.browserOpened()          addresses handed to the system browser
+//   run.accessibleTree()         the windows' elements as a screen reader sees
+//                                them (role, name, place); see atspi-tree.py
+//   run.startFileManager()       a stand-in file manager on the run's session
+//                                bus: { calls(), stop() }
 //   run.dataHome                 XDG_DATA_HOME of the run
 //   run.cacheHome                XDG_CACHE_HOME of the run (removed by stop)
 //   run.windowFacts()            WM_CLASS, GTK application id and the sizes
@@ -214,7 +218,7 @@ function startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, wind
       detail: () => 'stderr so far:\n' + run.stderr,
     });
     const [DISPLAY, XAUTHORITY, DBUS_SESSION_BUS_ADDRESS] = text.split('\n');
-    displayEnv = { DISPLAY, XAUTHORITY };
+    displayEnv = { DISPLAY, XAUTHORITY, DBUS_SESSION_BUS_ADDRESS };
     run.sessionBusAddress = DBUS_SESSION_BUS_ADDRESS;
     return displayEnv;
   };
@@ -349,6 +353,39 @@ function startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, wind
     const out = await run.x11(SYSTEM_PYTHON, [path.join(HERE, 'xdnd-drag.py'), id, drop ? 'drop' : 'leave',
       points.map((p) => p.join(',')).join(';'), ...paths], { timeout: 60_000 });
     return JSON.parse(out);
+  };
+
+  // What a screen reader sees of the program's windows (see atspi-tree.py):
+  // [{ role, name, x, y, width, height, depth }], places relative to
+  // the window.
+  run.accessibleTree = async () => {
+    const program = run.descendants(new RegExp('^' + PROGRAM.replace(/[.*+?^${}()|[\]\\]/g, '\\$&') + '( |$)'));
+    return JSON.parse(await run.x11(SYSTEM_PYTHON, [path.join(HERE, 'atspi-tree.py'), ...program.map(String)],
+      { timeout: 60_000 }));
+  };
+
+  // A stand-in file manager on the run's session bus (see
+  // file-manager-recorder.py); resolves once it owns its name.
+  run.startFileManager = async () => {
+    const denv = await run.displayReady();
+    const log = path.join(tmp, 'file-manager.jsonl');
+    const recorder = spawn(SYSTEM_PYTHON, [path.join(HERE, 'file-manager-recorder.py'), log], {
+      env: { ...baseEnv(), ...denv }, stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    let said = '';
+    recorder.stdout.setEncoding('utf8').on('data', (text) => { said += text; });
+    recorder.stderr.setEncoding('utf8').on('data', (text) => { said += text; });
+    await waitFor(() => said.includes('ready'), {
+      what: 'the stand-in file manager', detail: () => said,
+    });
+    const stop = () => { try { recorder.kill('SIGTERM'); } catch {} };
+    const stopRun = run.stop;
+    run.stop = async () => { stop(); await stopRun(); };
+    return {
+      calls: () => (existsSync(log)
+        ? readFileSync(log, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l)) : []),
+      stop,
+    };
   };
 
   run.screenshot = async (name) => {

@@ -1,0 +1,47 @@
+#ifndef SHELLKIT_CORE_DOWNLOAD_NOTICE_H_
+#define SHELLKIT_CORE_DOWNLOAD_NOTICE_H_
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace shellkit {
+
+// One download as its notice line shows it.
+struct DownloadStatus {
+  enum class State { kRunning, kDone, kFailed };
+  State state = State::kRunning;
+  std::uint64_t received_bytes = 0;
+  // The size the server announced; nullopt while unknown.
+  std::optional<std::uint64_t> total_bytes;
+  // Why it failed (kFailed).
+  std::string failure;
+};
+
+inline constexpr std::string_view kDownloadCancelLabel = "取消 / Cancel";
+inline constexpr std::string_view kDownloadShowLabel = "在文件夹中显示 / Show in folder";
+inline constexpr std::string_view kDownloadDismissLabel = "关闭 / Dismiss";
+
+// "512 B", "1.5 KB", "12.0 MB", "1.20 GB": 1024-based, as browsers show it.
+std::string ByteCountText(std::uint64_t bytes);
+
+// Whole percent of the announced size, 0 to 100; nullopt while the size is
+// unknown.
+std::optional<int> ProgressPercent(const DownloadStatus& status);
+
+// What the line says next to the file name:
+//   running: "42% · 1.2 MB / 2.9 MB", or "1.2 MB" while the size is unknown;
+//   done: "完成 / Done · 2.9 MB";
+//   failed: "失败 / Failed: <reason>".
+std::string DownloadStatusText(const DownloadStatus& status);
+
+// How long a line stays after its download ended by itself: a finished
+// download's line goes after a few seconds; a failure stays until dismissed,
+// so its reason is not missed.
+std::optional<std::chrono::milliseconds> DownloadNoticeLifetime(DownloadStatus::State state);
+
+}  // namespace shellkit
+
+#endif  // SHELLKIT_CORE_DOWNLOAD_NOTICE_H_

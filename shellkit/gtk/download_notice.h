@@ -1,0 +1,19 @@
+#ifndef SHELLKIT_GTK_DOWNLOAD_NOTICE_H_
+#define SHELLKIT_GTK_DOWNLOAD_NOTICE_H_
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+namespace shellkit::gtk {
+
+// Puts `view` into an overlay whose bottom shows one line per download of
+// `session`: the file name and its progress with a cancel button, then
+// "Done" with a button that shows the file in the file manager, or why it
+// failed. Lines can be dismissed; a finished download's line goes by itself
+// after a few seconds. The page underneath is left as it is. Returns the
+// overlay, to be placed where the view would have been.
+GtkWidget* WrapWithDownloadNotices(WebKitWebView* view, WebKitNetworkSession* session);
+
+}  // namespace shellkit::gtk
+
+#endif  // SHELLKIT_GTK_DOWNLOAD_NOTICE_H_

@@ -1,0 +1,306 @@
+// What a CAD page needs of the engine, on the real program: on https pages
+// of the product domain pointer lock, an element in full screen, the system
+// file chooser for <input type=file> (multiple and accept honoured),
+// clipboard write and read, and WebGL2 all work; a page of another origin is
+// refused everything the engine asks permission for, without a dialog.
+//
+// Everything that needs a user gesture is started by a real mouse click
+// (xdotool) on a fixed-place element; the page reports through the driver.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+
+import { startWorld, launchShell, page, waitFor, delay, PRODUCT_ORIGIN, PRODUCT_DOMAIN } from './harness/index.mjs';
+
+const PRODUCT_PAGE = `${PRODUCT_ORIGIN}/cad.html`;
+const DEEP_PAGE = `https://viewer.${PRODUCT_DOMAIN}/cad.html`;
+const OTHER_PAGE = 'https://www.example.test/cad.html';
+
+// Fixed places (window coordinates) of what the test clicks.
+const BOX = (left, top, width = 200, height = 50) =>
+  `position:fixed;left:${left}px;top:${top}px;width:${width}px;height:${height}px;margin:0`;
+const PLACES = {
+  viewer: [20, 20, 300, 150],
+  lock: [20, 200], full: [240, 200], copy: [20, 270], paste: [240, 270],
+  files: [20, 340, 300, 40], one: [20, 400, 300, 40],
+};
+const CAD_PAGE = page(`
+<div id="viewer" style="${BOX(...PLACES.viewer)};background:#246"><canvas id="model" width="300" height="150"></canvas></div>
+<button id="lock" style="${BOX(...PLACES.lock)}">orbit</button>
+<button id="full" style="${BOX(...PLACES.full)}">full screen</button>
+<button id="copy" style="${BOX(...PLACES.copy)}">copy</button>
+<button id="paste" style="${BOX(...PLACES.paste)}">paste</button>
+<input id="files" type="file" multiple accept=".step,.stp" style="${BOX(...PLACES.files)}">
+<input id="one" type="file" accept=".step" style="${BOX(...PLACES.one)}">`, { title: 'cad' });
+
+let world;
+let run;
+let stepDir;
+
+// A fresh document at `url` in the one window.
+let current;
+let launched;
+async function open(url) {
+  current ??= await world.site.waitForDocument((d) => d.time >= launched && d.href === PRODUCT_PAGE);
+  const start = Date.now();
+  // The answer may be lost with the document it came from.
+  current.eval(`setTimeout(() => { location.href = ${JSON.stringify(url)}; }, 100); return true;`).catch(() => {});
+  current = await world.site.waitForDocument((d) => d.time >= start && d.href === url);
+  return current;
+}
+
+before(async () => {
+  world = await startWorld({
+    routes: { '*': { '/cad.html': CAD_PAGE } },
+    extraNames: ['viewer.' + PRODUCT_DOMAIN],
+  });
+  launched = Date.now();
+  run = await launchShell({ ...world, env: { ORVANE_ENV: 'local', ORVANE_LOCAL_URL: PRODUCT_PAGE }, label: 'cad-capabilities' });
+  stepDir = mkdtempSync(path.join(tmpdir(), 'orvane-e2e-step-'));
+  writeFileSync(path.join(stepDir, 'bracket.step'), 'ISO-10303-21;\nHEADER;\nFILE_NAME(\'bracket\');\nENDSEC;\nEND-ISO-10303-21;\n');
+  writeFileSync(path.join(stepDir, 'housing.stp'), 'ISO-10303-21;\nDATA;\n#1=CARTESIAN_POINT(\'\',(0.,0.,0.));\nENDSEC;\n');
+  writeFileSync(path.join(stepDir, 'notes.txt'), 'not a model\n');
+});
+
+after(async () => {
+  await run?.stop();
+  await world?.close();
+  if (stepDir) rmSync(stepDir, { recursive: true, force: true });
+});
+
+async function clickAt([left, top, width = 200, height = 50]) {
+  const id = await run.windowId();
+  await run.xdotool('mousemove', '--window', id, String(left + Math.round(width / 2)),
+    String(top + Math.round(height / 2)), 'click', '1');
+}
+
+// Runs `setup` in the page (it stores a promise in window.__outcome), clicks
+// at `place`, and resolves with what the promise gives.
+async function clickAndAwait(doc, place, setup) {
+  await doc.eval(`window.__outcome = (async () => { ${setup} })(); window.__outcome.catch(() => {}); return true;`);
+  await clickAt(place);
+  return doc.eval('return await window.__outcome;');
+}
+
+const POINTER_LOCK = `
+  const model = document.getElementById('model');
+  document.getElementById('lock').onclick = () => model.requestPointerLock();
+  const outcome = await new Promise((resolve) => {
+    document.addEventListener('pointerlockchange', () => resolve('locked:' + (document.pointerLockElement && document.pointerLockElement.id)), { once: true });
+    document.addEventListener('pointerlockerror', () => resolve('refused'), { once: true });
+  });
+  if (outcome.startsWith('locked')) document.exitPointerLock();
+  return outcome;`;
+
+const CLIPBOARD_READ = `
+  const read = new Promise((resolve) => {
+    document.getElementById('paste').onclick = () => navigator.clipboard.readText()
+      .then((text) => resolve({ text }), (error) => resolve({ error: error.name }));
+  });
+  return await read;`;
+
+// Puts text on the X clipboard as another application would (xclip keeps
+// serving it until something else takes the clipboard).
+async function putOnClipboard(text) {
+  const env = { ...process.env, ...(await run.displayReady()) };
+  const file = path.join(stepDir, 'clipboard.txt');
+  writeFileSync(file, text);
+  const xclip = spawn('xclip', ['-selection', 'clipboard', '-i', file], { env, stdio: 'ignore', detached: true });
+  xclip.unref();
+  await waitFor(async () => (await run.x11('xclip', ['-o', '-selection', 'clipboard']).catch(() => '')) === text,
+    { what: 'the text on the X clipboard' });
+}
+
+test('product pages: WebGL2 draws a pixel', async () => {
+  const doc = await open(PRODUCT_PAGE);
+  const drawn = await doc.eval(`
+    const canvas = document.createElement('canvas');
+    canvas.width = canvas.height = 8;
+    const gl = canvas.getContext('webgl2');
+    if (!gl) return { context: null };
+    const shader = (type, text) => {
+      const s = gl.createShader(type); gl.shaderSource(s, text); gl.compileShader(s); return s;
+    };
+    const program = gl.createProgram();
+    gl.attachShader(program, shader(gl.VERTEX_SHADER, '#version 300 es\\nin vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }'));
+    gl.attachShader(program, shader(gl.FRAGMENT_SHADER, '#version 300 es\\nprecision mediump float; out vec4 c; void main() { c = vec4(0.2, 0.4, 0.6, 1.0); }'));
+    gl.linkProgram(program);
+    gl.useProgram(program);
+    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 3, -1, -1, 3]), gl.STATIC_DRAW);
+    gl.enableVertexAttribArray(0);
+    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+    gl.clearColor(1, 0, 0, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    gl.drawArrays(gl.TRIANGLES, 0, 3);
+    const pixel = new Uint8Array(4);
+    gl.readPixels(4, 4, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+    return { context: gl.getParameter(gl.VERSION), linked: gl.getProgramParameter(program, gl.LINK_STATUS), pixel: [...pixel] };`);
+  assert.match(String(drawn.context), /WebGL 2\.0/);
+  assert.equal(drawn.linked, true);
+  for (const [got, want] of drawn.pixel.map((v, i) => [v, [51, 102, 153, 255][i]])) {
+    assert.ok(Math.abs(got - want) <= 2, `pixel ${drawn.pixel} is the drawn colour`);
+  }
+});
+
+test('product pages: pointer lock for orbiting a model, on the www host and a subdomain', async () => {
+  for (const url of [PRODUCT_PAGE, DEEP_PAGE]) {
+    const doc = await open(url);
+    assert.equal(await clickAndAwait(doc, PLACES.lock, POINTER_LOCK), 'locked:model', url);
+  }
+  assert.doesNotMatch(run.stderr, /refused pointer-lock/);
+});
+
+test('product pages: the viewer goes full screen and comes back', async () => {
+  const doc = await open(PRODUCT_PAGE);
+  const outcome = await clickAndAwait(doc, PLACES.full, `
+    const viewer = document.getElementById('viewer');
+    document.getElementById('full').onclick = () => viewer.requestFullscreen()
+      .then(() => window.__entered = document.fullscreenElement && document.fullscreenElement.id,
+            (error) => window.__entered = 'refused: ' + error.name);
+    await new Promise((resolve) => { const wait = () => (window.__entered ? resolve() : setTimeout(wait, 50)); wait(); });
+    return window.__entered;`);
+  assert.equal(outcome, 'viewer');
+  const left = await doc.eval('await document.exitFullscreen(); return document.fullscreenElement;');
+  assert.equal(left, null);
+});
+
+test('product pages: clipboard write and read of text', async () => {
+  const doc = await open(PRODUCT_PAGE);
+  const PARAMETERS = 'M8 × 1.25, L=40 mm';
+  const written = await clickAndAwait(doc, PLACES.copy, `
+    return await new Promise((resolve) => {
+      document.getElementById('copy').onclick = () => navigator.clipboard.writeText(${JSON.stringify(PARAMETERS)})
+        .then(() => resolve('written'), (error) => resolve(error.name));
+    });`);
+  assert.equal(written, 'written');
+  await waitFor(async () => (await run.x11('xclip', ['-o', '-selection', 'clipboard'])) === PARAMETERS,
+    { what: 'the copied parameters on the system clipboard' });
+
+  const FROM_ELSEWHERE = 'hole Ø6.6 ×4 (from a spreadsheet)';
+  await putOnClipboard(FROM_ELSEWHERE);
+  assert.deepEqual(await clickAndAwait(doc, PLACES.paste, CLIPBOARD_READ), { text: FROM_ELSEWHERE });
+});
+
+test('pages of other origins are refused every permission request, without a dialog', async () => {
+  const doc = await open(OTHER_PAGE);
+  assert.equal(await clickAndAwait(doc, PLACES.lock, POINTER_LOCK), 'refused');
+  const refused = await doc.eval(`
+    const outcome = {};
+    outcome.notifications = await Notification.requestPermission();
+    outcome.geolocation = await new Promise((resolve) => navigator.geolocation.getCurrentPosition(
+      () => resolve('granted'), (error) => resolve(error.code === error.PERMISSION_DENIED ? 'denied' : 'error ' + error.code)));
+    // Without capture devices the engine refuses before asking anyone.
+    outcome.media = await navigator.mediaDevices.getUserMedia({ video: true, audio: true })
+      .then(() => 'granted', (error) => (['NotAllowedError', 'NotFoundError', 'OverconstrainedError'].includes(error.name) ? 'refused' : error.name));
+    return outcome;`);
+  assert.deepEqual(refused, { notifications: 'denied', geolocation: 'denied', media: 'refused' });
+
+  await putOnClipboard('not for this page');
+  assert.deepEqual(await clickAndAwait(doc, PLACES.paste, CLIPBOARD_READ), { error: 'NotAllowedError' });
+
+  assert.deepEqual(await otherWindows(300), [], 'no dialog opened');
+  // The engine answers a notification request by itself ("denied" above).
+  for (const what of ['geolocation', 'pointer-lock', 'clipboard-read']) {
+    assert.match(run.stderr, new RegExp(`refused ${what} to ${OTHER_PAGE.replaceAll('.', '\\.')}`));
+  }
+});
+
+test('product pages are not given what they do not need either', async () => {
+  const doc = await open(PRODUCT_PAGE);
+  const refused = await doc.eval(`
+    return {
+      notifications: await Notification.requestPermission(),
+      geolocation: await new Promise((resolve) => navigator.geolocation.getCurrentPosition(
+        () => resolve('granted'), (error) => resolve(error.code === error.PERMISSION_DENIED ? 'denied' : 'error ' + error.code))),
+    };`);
+  assert.deepEqual(refused, { notifications: 'denied', geolocation: 'denied' });
+});
+
+// The file chooser last: without a window manager the main window may not
+// get the focus back after a dialog, and pointer lock needs it.
+// Visible windows other than the main one, at least `minWidth` wide (a
+// tooltip of the page is a small window of its own).
+async function otherWindows(minWidth = 0) {
+  const main = await run.windowId();
+  const ids = (await run.xdotool('search', '--onlyvisible', '--name', '.')).trim().split('\n');
+  const found = [];
+  for (const id of ids.filter((i) => i && i !== main)) {
+    const geometry = await run.xdotool('getwindowgeometry', id).catch(() => '');
+    const width = Number(/Geometry: (\d+)x/.exec(geometry)?.[1] ?? 0);
+    if (width >= minWidth) found.push(id);
+  }
+  return found;
+}
+
+// The GTK file chooser: type the path into its location field (Ctrl+L).
+async function chooseInFileChooser(typed, { selectAll = false } = {}) {
+  const chooser = await waitFor(async () => (await otherWindows(300))[0],
+    { what: 'the file chooser window', interval: 300 });
+  await delay(500);
+  await run.xdotool('key', '--window', chooser, '--clearmodifiers', 'ctrl+l');
+  await delay(500);
+  // Whatever the location field holds from an earlier choice goes first.
+  await run.xdotool('key', '--window', chooser, '--clearmodifiers', 'ctrl+a', 'BackSpace');
+  await run.xdotool('type', '--window', chooser, '--delay', '30', typed);
+  await delay(500);
+  await run.xdotool('key', '--window', chooser, 'Return');
+  if (selectAll) {
+    // In the folder now: click the first file, select all, press Open (found
+    // through the accessibility tree; places are relative to the chooser).
+    await delay(1500); // the folder's files are listed after the header
+    const elements = await waitFor(async () => {
+      const all = await run.accessibleTree();
+      return all.some((e) => e.role === 'label' && e.name === 'Name' && e.width > 0) && all;
+    }, { what: 'the file list of the chooser' });
+    const header = elements.find((e) => e.role === 'label' && e.name === 'Name');
+    await run.xdotool('mousemove', '--window', chooser, String(header.x + 40), String(header.y + header.height + 14), 'click', '1');
+    await run.xdotool('key', '--window', chooser, '--clearmodifiers', 'ctrl+a');
+    const openButton = elements.find((e) => e.role === 'push button' && /\bOpen$/.test(e.name) && e.width > 0);
+    await run.xdotool('mousemove', '--window', chooser, String(openButton.x + Math.round(openButton.width / 2)),
+      String(openButton.y + Math.round(openButton.height / 2)), 'click', '1');
+  }
+  await waitFor(async () => !(await otherWindows()).includes(chooser),
+    { what: 'the file chooser to close', interval: 300 });
+}
+
+const FILES_CHOSEN = (input) => `
+  return await new Promise((resolve) => {
+    document.getElementById(${JSON.stringify(input)}).addEventListener('change', async (event) => {
+      const files = [...event.target.files];
+      resolve(await Promise.all(files.map(async (file) => ({ name: file.name, text: await file.text() }))));
+    }, { once: true });
+  });`;
+
+let chosenFromFolder;
+test('product pages: `multiple` is honoured: select-all in a folder gives the page every model file', async () => {
+  const doc = await open(PRODUCT_PAGE);
+  await doc.eval(`window.__outcome = (async () => { ${FILES_CHOSEN('files')} })(); return true;`);
+  await clickAt(PLACES.files);
+  await chooseInFileChooser(stepDir + '/', { selectAll: true });
+  chosenFromFolder = await doc.eval('return await window.__outcome;');
+  const names = chosenFromFolder.map((f) => f.name);
+  assert.ok(names.includes('bracket.step') && names.includes('housing.stp'), 'both models chosen: ' + names);
+  assert.match(chosenFromFolder.find((f) => f.name === 'housing.stp').text, /CARTESIAN_POINT/);
+});
+
+// The engine's own chooser filters by the MIME types of `accept` only; the
+// extensions (".step,.stp") are not handed to the shell by WebKitGTK 2.50's
+// file-chooser request, so the note is still offered.
+test('product pages: `accept` by extension leaves the note out of the chooser', {
+  todo: 'WebKitGTK 2.50 filters the chooser by accepted MIME types only',
+}, () => {
+  assert.deepEqual(chosenFromFolder?.map((f) => f.name).sort(), ['bracket.step', 'housing.stp']);
+});
+
+test('product pages: <input type=file> opens the system file chooser; the page gets a STEP file\'s name and bytes', async () => {
+  const doc = await open(PRODUCT_PAGE);
+  await doc.eval(`window.__outcome = (async () => { ${FILES_CHOSEN('one')} })(); return true;`);
+  await clickAt(PLACES.one);
+  await chooseInFileChooser(path.join(stepDir, 'bracket.step'));
+  const chosen = await doc.eval('return await window.__outcome;');
+  assert.deepEqual(chosen, [{ name: 'bracket.step', text: "ISO-10303-21;\nHEADER;\nFILE_NAME('bracket');\nENDSEC;\nEND-ISO-10303-21;\n" }]);
+});
