@@ -26,6 +26,9 @@
 //   run.dataHome                 XDG_DATA_HOME of the run
 //   run.downloadDir              the run's download folder (XDG_DOWNLOAD_DIR)
 //   run.stop()                   ends the process group, removes temp folders
+//   run.programStartedAt()       Date.now() time at which the program itself
+//                                was started inside its display (undefined
+//                                until then)
 import { spawn, execFile } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, chmodSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -89,9 +92,13 @@ function installBrowserRecorder(dataHome, configHome, binDir, logFile) {
 //   dataHome         XDG_DATA_HOME to use (kept after stop); default fresh
 //   display          true (default): own Xvfb; false: no display at all
 //   label            name used for screenshots
-export async function launchShell({ proxy, tls, env = {}, dataHome, display = true, label = 'run' } = {}) {
+//   program, args    another program to run in the same setting, with its
+//                    arguments (the benchmarks run a bare web view this way)
+export async function launchShell({
+  proxy, tls, env = {}, dataHome, display = true, label = 'run', program = PROGRAM, args = [],
+} = {}) {
   for (let attempt = 1; ; attempt++) {
-    const run = startOnce({ proxy, tls, env, dataHome, display, label });
+    const run = startOnce({ proxy, tls, env, dataHome, display, label, program, args });
     if (!display) return run;
     const outcome = await Promise.race([
       run.displayReady().then(() => 'ready'),
@@ -109,7 +116,7 @@ export async function launchShell({ proxy, tls, env = {}, dataHome, display = tr
   }
 }
 
-function startOnce({ proxy, tls, env, dataHome, display, label }) {
+function startOnce({ proxy, tls, env, dataHome, display, label, program, args }) {
   const tmp = mkdtempSync(path.join(tmpdir(), 'orvane-e2e-run-'));
   const ownDataHome = !dataHome;
   const data = dataHome || path.join(tmp, 'data');
@@ -146,15 +153,16 @@ function startOnce({ proxy, tls, env, dataHome, display, label }) {
       // program, which stalls its main loop for seconds on a loaded machine.
       // The bus ends with the display.
       'eval "$(dbus-launch --sh-syntax --exit-with-x11)"',
+      'date +%s%N > "$info.exec.tmp" && mv "$info.exec.tmp" "$info.exec"',
       'exec "$@"', '',
     ].join('\n'));
-    const script = 'mount --bind "$1" /etc/ssl/certs/ca-certificates.crt || exit 97; '
-      + `exec xvfb-run -a -s "-screen 0 ${SCREEN} -nolisten tcp" "$2" "$3" "$4"`;
-    child = spawn('unshare', ['-m', 'sh', '-c', script, 'sh', tls.bundle, wrapper, displayFile, PROGRAM], {
+    const script = 'mount --bind "$1" /etc/ssl/certs/ca-certificates.crt || exit 97; shift; '
+      + `exec xvfb-run -a -s "-screen 0 ${SCREEN} -nolisten tcp" "$@"`;
+    child = spawn('unshare', ['-m', 'sh', '-c', script, 'sh', tls.bundle, wrapper, displayFile, program, ...args], {
       env: childEnv, detached: true, stdio: ['ignore', 'pipe', 'pipe'],
     });
   } else {
-    child = spawn(PROGRAM, [], { env: childEnv, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
+    child = spawn(program, args, { env: childEnv, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
   }
 
   const run = {
@@ -188,6 +196,11 @@ function startOnce({ proxy, tls, env, dataHome, display, label }) {
     const [DISPLAY, XAUTHORITY] = text.split('\n');
     displayEnv = { DISPLAY, XAUTHORITY };
     return displayEnv;
+  };
+
+  run.programStartedAt = () => {
+    const file = displayFile + '.exec';
+    return existsSync(file) ? Number(BigInt(readFileSync(file, 'utf8').trim()) / 1_000_000n) : undefined;
   };
 
   run.waitForExit = async ({ timeout = DEFAULT_TIMEOUT_MS } = {}) => {
