@@ -110,10 +110,11 @@ for (const way of ['sequential', 'concurrent']) {
   const roles = [...new Set(results.flatMap((r) => r.rounds.flatMap((round) => [...round[way].microsPerCall.keys()])))]
     .sort((a, b) => (a === 'all processes') - (b === 'all processes') || a.localeCompare(b));
   console.log(`CPU time per call, ${way} (µs, median):`);
-  console.log(table([['', 'shell', 'bare', 'shell − bare'], ...roles.map((role) => {
+  const rows = roles.map((role) => {
     const shell = medianOf('shell', way, (r) => r.microsPerCall.get(role) || 0);
     const bare = medianOf('bare', way, (r) => r.microsPerCall.get(role) || 0);
     return [role, shell.toFixed(0), bare.toFixed(0), (shell - bare).toFixed(0)];
-  })]));
+  }).filter((row) => row[1] !== '0' || row[2] !== '0');
+  console.log(table([['', 'shell', 'bare', 'shell − bare'], ...rows]));
 }
 console.log(machineLine());

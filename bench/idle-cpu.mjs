@@ -3,8 +3,9 @@
 // and in the bare WebKitGTK window (bench/bare-webview), one after the
 // other in one run, alternating which goes first. For each run: the CPU time
 // (user + system, from /proc) of the whole process tree (the program, its
-// web and network processes) over --seconds after --settle seconds of
-// sitting on the page. Not a test: it prints figures and never fails on them.
+// web and network processes) over --seconds, starting --settle seconds
+// after the page's load event. Not a test: it prints figures and never
+// fails on them.
 //
 //   node bench/idle-cpu.mjs [--seconds 20] [--settle 8] [--repeat 2]
 //                           [--variant kestrune] [--page /p/home]
@@ -13,7 +14,7 @@
 import { parseArgs } from 'node:util';
 
 import { waitFor, delay, PRODUCT_HOST } from '../tests/e2e/harness/index.mjs';
-import { demoRoutes } from '../demo/site.mjs';
+import { demoRoutesReportingLoad, waitForLoad } from './lib/demo-page.mjs';
 import { cpuSample, cpuBetween, programTree } from './lib/process-tree.mjs';
 import { EXE, alternatingOrder, launchProgram, machineLine, requirePrograms, startWorld } from './lib/programs.mjs';
 import { mean, table, verdict } from './lib/figures.mjs';
@@ -35,14 +36,14 @@ const GOAL_POINTS = 0.65;
 requirePrograms();
 console.log(machineLine());
 const url = `https://${PRODUCT_HOST}${PAGE}`;
-const world = await startWorld({ routes: { [PRODUCT_HOST]: demoRoutes() } });
+const world = await startWorld({ routes: { [PRODUCT_HOST]: demoRoutesReportingLoad() } });
 
 async function measure(kind) {
   const env = values.variant !== '3Dshape' ? { ORVANE_PRODUCT_VARIANT: values.variant } : {};
   const since = Date.now();
   const run = await launchProgram(kind, world, url, { env, label: `idle-${kind}` });
   try {
-    await world.site.waitForRequest((r) => r.path === PAGE && r.time >= since, { timeout: 120_000 });
+    await waitForLoad(world.site, url, since);
     await waitFor(() => programTree(run.pid, EXE[kind]), { what: `the ${kind} process`, timeout: 60_000 });
     await delay(SETTLE * 1000);
     const start = cpuSample(run.pid, EXE[kind]);
@@ -80,12 +81,13 @@ const bare = average('bare');
 const names = [...new Set(results.flatMap((r) => [...r.byRole.keys()]))].sort();
 const perProcess = (kind, name) => mean(of(kind).map((r) => r.byRole.get(name) || 0)).toFixed(2);
 
-console.log(`\nidle on ${url} (${values.variant}), ${SECONDS} s after ${SETTLE} s to settle, `
+console.log(`\nidle on ${url} (${values.variant}), ${SECONDS} s from ${SETTLE} s after the load event, `
   + `runs: ${results.map((r) => r.kind).join(', ')}`);
 console.log(table([
   ['% of one core (mean)', 'shell', 'bare'],
   ['whole process tree', shell.toFixed(2), bare.toFixed(2)],
-  ...names.map((name) => [`  ${name}`, perProcess('shell', name), perProcess('bare', name)]),
+  ...names.map((name) => [`  ${name}`, perProcess('shell', name), perProcess('bare', name)])
+    .filter((row) => row[1] !== '0.00' || row[2] !== '0.00'),
   ['X server (not counted)', mean(of('shell').map((r) => r.xserver)).toFixed(2), mean(of('bare').map((r) => r.xserver)).toFixed(2)],
 ]));
 const points = shell - bare;

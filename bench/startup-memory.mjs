@@ -14,7 +14,7 @@
 import { parseArgs } from 'node:util';
 
 import { waitFor, delay, PRODUCT_HOST } from '../tests/e2e/harness/index.mjs';
-import { demoRoutes } from '../demo/site.mjs';
+import { demoRoutesReportingLoad, waitForLoad } from './lib/demo-page.mjs';
 import { pssOfTree } from './lib/process-tree.mjs';
 import { EXE, alternatingOrder, launchProgram, machineLine, requirePrograms, startWorld } from './lib/programs.mjs';
 import { median, table, verdict } from './lib/figures.mjs';
@@ -30,21 +30,17 @@ const SETTLE = Number(values.settle);
 const PAGE = values.page;
 const GOAL_STARTUP_RATIO = 1.0;
 const GOAL_EXTRA_MIB = 6;
-// Added to the head of every demo page: reports the moment of its load event.
-const LOAD_REPORTER = '<script>addEventListener("load", function () { var at = Date.now(); '
-  + 'fetch("/__report", { method: "POST", body: JSON.stringify({ bench: "load", at: at, href: location.href }) }); });</script>';
 
 requirePrograms();
 console.log(machineLine());
 const url = `https://${PRODUCT_HOST}${PAGE}`;
-const world = await startWorld({ routes: { [PRODUCT_HOST]: demoRoutes({ head: LOAD_REPORTER }) } });
+const world = await startWorld({ routes: { [PRODUCT_HOST]: demoRoutesReportingLoad() } });
 
 async function measure(kind) {
   const since = Date.now();
   const run = await launchProgram(kind, world, url, { label: `startup-${kind}` });
   try {
-    const load = await world.site.waitForReport((r) => r.bench === 'load' && r.href === url && r._from.time >= since,
-      { timeout: 120_000 });
+    const load = await waitForLoad(world.site, url, since);
     const started = await waitFor(() => run.programStartedAt(), { what: `the start time of the ${kind}` });
     const request = world.site.requests.find((r) => r.path === PAGE && r.time >= since);
     await delay(SETTLE * 1000);
