@@ -9,14 +9,21 @@
 // fails on them.
 //
 //   node bench/greet-roundtrip.mjs [--calls 2000] [--concurrent 3000] [--rounds 3] [--repeat 2]
+//                                  [--perf DIR]
+//
+// --perf DIR records a CPU profile (perf record, call graphs) of the UI and
+// the web process of each program's first run while it does its rounds:
+// DIR/<program>-<process>.data, read with `perf report -i FILE`.
 //
 // Goal: the shell at least 0.9× the bare window's calls per second, both
 // ways.
-import { readFileSync } from 'node:fs';
+import { spawn } from 'node:child_process';
+import { mkdirSync, readFileSync } from 'node:fs';
+import path from 'node:path';
 import { parseArgs } from 'node:util';
 
 import { waitFor, PRODUCT_HOST, DRIVER_TAG } from '../tests/e2e/harness/index.mjs';
-import { cpuSample, cpuBetween, programTree } from './lib/process-tree.mjs';
+import { cpuSample, cpuBetween, programTree, roleOf } from './lib/process-tree.mjs';
 import { EXE, alternatingOrder, launchProgram, machineLine, requirePrograms, startWorld } from './lib/programs.mjs';
 import { median, table, verdict } from './lib/figures.mjs';
 
@@ -27,6 +34,7 @@ const { values } = parseArgs({
     rounds: { type: 'string', default: '3' },
     repeat: { type: 'string', default: '2' },
     warmup: { type: 'string', default: '200' },
+    perf: { type: 'string' },
   },
 });
 const CALLS = Number(values.calls);
@@ -55,6 +63,28 @@ async function phase(run, kind, doc, code, calls) {
   return { ...result, perSecond: (calls * 1000) / result.ms, microsPerCall };
 }
 
+// perf record on the UI and the web process of a run; returns a function
+// that ends the recordings and resolves with their files.
+function startProfiles(run, kind) {
+  const tree = programTree(run.pid, EXE[kind]);
+  const targets = [...tree.pids].map((pid) => [roleOf(tree, pid), pid])
+    .filter(([role]) => role === 'UI process' || role === 'web process');
+  mkdirSync(values.perf, { recursive: true });
+  const recorders = targets.map(([role, pid]) => {
+    const file = path.resolve(values.perf, `${kind}-${role.split(' ')[0].toLowerCase()}.data`);
+    const child = spawn('perf', ['record', '-q', '-e', 'cpu-clock', '-F', '2000', '-g', '-p', String(pid), '-o', file],
+      { stdio: ['ignore', 'ignore', 'inherit'] });
+    return { file, exited: new Promise((resolve) => child.on('exit', resolve)), child };
+  });
+  return async () => {
+    for (const r of recorders) r.child.kill('SIGINT');
+    await Promise.all(recorders.map((r) => r.exited));
+    return recorders.map((r) => r.file);
+  };
+}
+
+const profiled = new Set();
+
 async function measure(kind) {
   const since = Date.now();
   const run = await launchProgram(kind, world, url, { greet: true, label: `greet-${kind}` });
@@ -64,6 +94,8 @@ async function measure(kind) {
     const api = await doc.eval('return greetBench.api()');
     if (!api) throw new Error(`${kind}: the page has no way to call greet`);
     await doc.eval(`return greetBench.sequential(${Number(values.warmup)})`, { timeout: 600_000 });
+    const stopProfiles = values.perf && !profiled.has(kind) ? startProfiles(run, kind) : null;
+    profiled.add(kind);
     const rounds = [];
     for (let i = 0; i < ROUNDS; i++) {
       rounds.push({
@@ -71,7 +103,8 @@ async function measure(kind) {
         concurrent: await phase(run, kind, doc, `return greetBench.concurrent(${CONCURRENT})`, CONCURRENT),
       });
     }
-    return { kind, api, rounds };
+    const profiles = stopProfiles ? await stopProfiles() : [];
+    return { kind, api, rounds, profiles };
   } finally {
     await run.stop();
   }
@@ -118,3 +151,5 @@ for (const way of ['sequential', 'concurrent']) {
   console.log(table([['', 'shell', 'bare', 'shell − bare'], ...rows]));
 }
 console.log(machineLine());
+const profiles = results.flatMap((r) => r.profiles);
+if (profiles.length) console.log(`profiles (perf report -i FILE):\n  ${profiles.join('\n  ')}`);

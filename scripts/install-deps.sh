@@ -12,6 +12,8 @@ PACKAGES=(
   xvfb xauth xdotool xclip imagemagick openssl util-linux bubblewrap python3 python3-xlib dbus-x11
   fonts-noto-cjk
   chromium
+  # profiles of the benchmarks (bench/greet-roundtrip.mjs --perf)
+  linux-perf
 )
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
   PACKAGES+=(nodejs npm)

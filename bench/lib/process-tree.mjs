@@ -63,7 +63,7 @@ export function programTree(runPid, exe) {
 
 // What a process of the tree is: the program's own ("UI process"), one of
 // WebKit's, or else its name.
-function roleOf(tree, pid) {
+export function roleOf(tree, pid) {
   if (pid === tree.program) return 'UI process';
   const name = tree.table.get(pid).name;
   if (/^WebKitWebProc/.test(name)) return 'web process';
