@@ -4,8 +4,9 @@
 // (bench/bare-webview), one after the other in one run, alternating which
 // goes first. Per run: the time from the program's start to the page's
 // first request and to its load event, then, after --settle seconds, the
-// proportional set size (PSS, /proc/<pid>/smaps_rollup) of the whole process
-// tree. Not a test: it prints figures and never fails on them.
+// proportional set size (PSS, /proc/<pid>/smaps_rollup) and the private
+// memory of the whole process tree. Not a test: it prints figures and never
+// fails on them.
 //
 //   node bench/startup-memory.mjs [--repeat 3] [--settle 8] [--page /p/home]
 //
@@ -15,7 +16,7 @@ import { parseArgs } from 'node:util';
 
 import { waitFor, delay, PRODUCT_HOST } from '../tests/e2e/harness/index.mjs';
 import { demoRoutesReportingLoad, waitForLoad } from './lib/demo-page.mjs';
-import { pssOfTree } from './lib/process-tree.mjs';
+import { memoryOfTree } from './lib/process-tree.mjs';
 import { EXE, alternatingOrder, launchProgram, machineLine, requirePrograms, startWorld } from './lib/programs.mjs';
 import { median, table, verdict } from './lib/figures.mjs';
 
@@ -44,25 +45,19 @@ async function measure(kind) {
     const started = await waitFor(() => run.programStartedAt(), { what: `the start time of the ${kind}` });
     const request = world.site.requests.find((r) => r.path === PAGE && r.time >= since);
     await delay(SETTLE * 1000);
-    const pss = pssOfTree(run.pid, EXE[kind]);
-    return {
-      kind,
-      requestMs: request.time - started,
-      loadMs: load.at - started,
-      pssMiB: pss.total / 1024,
-      byRole: new Map([...pss.byRole].map(([role, kib]) => [role, kib / 1024])),
-    };
+    return { kind, requestMs: request.time - started, loadMs: load.at - started, memory: memoryOfTree(run.pid, EXE[kind]) };
   } finally {
     await run.stop();
   }
 }
 
+const MiB = (kib) => kib / 1024;
 const results = [];
 try {
   for (const kind of alternatingOrder(Number(values.repeat))) {
     const r = await measure(kind);
     console.log(`  ${kind.padEnd(5)} page requested after ${r.requestMs} ms, load event after ${r.loadMs} ms, `
-      + `PSS ${r.pssMiB.toFixed(1)} MiB`);
+      + `PSS ${MiB(r.memory.pss).toFixed(1)} MiB, private ${MiB(r.memory.private).toFixed(1)} MiB`);
     results.push(r);
   }
 } finally {
@@ -70,27 +65,34 @@ try {
 }
 
 const of = (kind, pick) => median(results.filter((r) => r.kind === kind).map(pick));
-const loadShell = of('shell', (r) => r.loadMs);
-const loadBare = of('bare', (r) => r.loadMs);
-const pssShell = of('shell', (r) => r.pssMiB);
-const pssBare = of('bare', (r) => r.pssMiB);
-const roles = [...new Set(results.flatMap((r) => [...r.byRole.keys()]))].sort();
+const roles = [...new Set(results.flatMap((r) => [...r.memory.byRole.keys()]))].sort();
+const zero = { pss: 0, private: 0, count: 0 };
+const byRole = (role, key) => (r) => (r.memory.byRole.get(role) || zero)[key];
 
-console.log(`\nstart-up and memory on ${url}, PSS ${SETTLE} s after the load event, `
+// A row of both medians, their ratio and their difference.
+function row(label, pick, digits = 0, { ratio = true } = {}) {
+  const shell = of('shell', pick);
+  const bare = of('bare', pick);
+  return [label, shell.toFixed(digits), bare.toFixed(digits), ratio ? (shell / bare).toFixed(2) + '×' : '',
+    (shell - bare).toFixed(digits)];
+}
+
+console.log(`\nstart-up and memory on ${url}, memory ${SETTLE} s after the load event, `
   + `runs: ${results.map((r) => r.kind).join(', ')}; medians`);
 console.log(table([
   ['', 'shell', 'bare', 'shell/bare', 'shell − bare'],
-  ['start to page request (ms)', of('shell', (r) => r.requestMs), of('bare', (r) => r.requestMs),
-    (of('shell', (r) => r.requestMs) / of('bare', (r) => r.requestMs)).toFixed(2) + '×', ''],
-  ['start to load event (ms)', loadShell, loadBare, (loadShell / loadBare).toFixed(2) + '×', String(loadShell - loadBare)],
-  ['PSS of the tree (MiB)', pssShell.toFixed(1), pssBare.toFixed(1), (pssShell / pssBare).toFixed(2) + '×',
-    (pssShell - pssBare).toFixed(1)],
-  ...roles.map((role) => {
-    const shell = of('shell', (r) => r.byRole.get(role) || 0);
-    const bare = of('bare', (r) => r.byRole.get(role) || 0);
-    return [`  ${role}`, shell.toFixed(1), bare.toFixed(1), '', (shell - bare).toFixed(1)];
-  }),
+  row('start to page request (ms)', (r) => r.requestMs),
+  row('start to load event (ms)', (r) => r.loadMs),
+  row('PSS of the tree (MiB)', (r) => MiB(r.memory.pss), 1),
+  ...roles.map((role) => row(`  ${role} (${of('shell', byRole(role, 'count'))}/${of('bare', byRole(role, 'count'))})`,
+    (r) => MiB(byRole(role, 'pss')(r)), 1, { ratio: false })),
+  row('private memory of the tree (MiB)', (r) => MiB(r.memory.private), 1),
+  ...roles.map((role) => row(`  ${role}`, (r) => MiB(byRole(role, 'private')(r)), 1, { ratio: false })),
 ]));
-console.log(`goal: start-up ≤ ${GOAL_STARTUP_RATIO.toFixed(1)}× bare: ${verdict(loadShell / loadBare <= GOAL_STARTUP_RATIO)}; `
-  + `memory ≤ bare + ${GOAL_EXTRA_MIB} MiB: ${verdict(pssShell - pssBare <= GOAL_EXTRA_MIB)}`);
+console.log('(n/m: processes of the shell/bare. PSS shares pages with every process on the machine that maps '
+  + 'the same libraries; private memory is the tree\'s alone.)');
+const loadRatio = of('shell', (r) => r.loadMs) / of('bare', (r) => r.loadMs);
+const extraPss = MiB(of('shell', (r) => r.memory.pss) - of('bare', (r) => r.memory.pss));
+console.log(`goal: start-up ≤ ${GOAL_STARTUP_RATIO.toFixed(1)}× bare: ${verdict(loadRatio <= GOAL_STARTUP_RATIO)}; `
+  + `memory ≤ bare + ${GOAL_EXTRA_MIB} MiB: ${verdict(extraPss <= GOAL_EXTRA_MIB)}`);
 console.log(machineLine());

@@ -101,11 +101,16 @@ export function cpuBetween(start, end) {
   return { total, byRole, xserver };
 }
 
-// PSS in KiB of the program's tree: { total, byRole }.
-export function pssOfTree(runPid, exe) {
+// Memory of the program's tree in KiB, from /proc/<pid>/smaps_rollup:
+// { pss, private, byRole: role -> { pss, private, count } }. PSS shares each
+// shared page among every process on the machine that maps it, so other
+// programs using the same libraries lower it; the private pages (Private_Clean
+// + Private_Dirty) are the tree's alone.
+export function memoryOfTree(runPid, exe) {
   const tree = programTree(runPid, exe);
   const byRole = new Map();
-  let total = 0;
+  const sum = { pss: 0, private: 0 };
+  const field = (text, name) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm').exec(text)?.[1] ?? 0);
   for (const pid of tree.pids) {
     let text;
     try {
@@ -113,10 +118,13 @@ export function pssOfTree(runPid, exe) {
     } catch {
       continue; // ended meanwhile
     }
-    const kib = Number(/^Pss:\s+(\d+) kB/m.exec(text)?.[1] ?? 0);
+    const pss = field(text, 'Pss');
+    const own = field(text, 'Private_Clean') + field(text, 'Private_Dirty');
     const role = roleOf(tree, pid);
-    byRole.set(role, (byRole.get(role) || 0) + kib);
-    total += kib;
+    const entry = byRole.get(role) || { pss: 0, private: 0, count: 0 };
+    byRole.set(role, { pss: entry.pss + pss, private: entry.private + own, count: entry.count + 1 });
+    sum.pss += pss;
+    sum.private += own;
   }
-  return { total, byRole };
+  return { ...sum, byRole };
 }
