@@ -1,122 +1,97 @@
-// Idle cost of the real program on the imitation launcher's home page: the
-// CPU time (user + system, from /proc) that the shell and its WebKit child
-// processes use while the window sits on /p/home doing nothing. Not a test:
-// it prints figures and never fails on them.
+// Idle cost of the real program next to the bare engine: the demo's home
+// page (served as https://www.orvane.com/p/home from loopback) in the shell
+// and in the bare WebKitGTK window (bench/bare-webview), one after the
+// other in one run, alternating which goes first. For each run: the CPU time
+// (user + system, from /proc) of the whole process tree (the program, its
+// web and network processes) over --seconds, starting --settle seconds
+// after the page's load event. Not a test: it prints figures and never
+// fails on them.
 //
-//   node bench/idle-cpu.mjs [--seconds 30] [--settle 8] [--variant kestrune] [--page /p/home]
+//   node bench/idle-cpu.mjs [--seconds 20] [--settle 8] [--repeat 2]
+//                           [--variant kestrune] [--page /p/home]
 //
-// The program runs as in the end-to-end tests: under Xvfb, with the demo
-// served as the https pages of www.orvane.com from loopback (tests/e2e/harness).
-// The X server is reported on its own line and is not counted.
-import { readFileSync, readdirSync, readlinkSync } from 'node:fs';
-import { execFileSync } from 'node:child_process';
+// Goal: the shell at most 0.65 points of one core above the bare window.
+import { parseArgs } from 'node:util';
 
-import { startWorld, launchShell, waitFor, delay, PRODUCT_HOST, PROGRAM } from '../tests/e2e/harness/index.mjs';
-import { demoRoutes } from '../demo/site.mjs';
+import { waitFor, delay, PRODUCT_HOST } from '../tests/e2e/harness/index.mjs';
+import { demoRoutesReportingLoad, waitForLoad } from './lib/demo-page.mjs';
+import { cpuSample, cpuBetween, programTree } from './lib/process-tree.mjs';
+import { EXE, alternatingOrder, launchProgram, machineLine, requirePrograms, startWorld } from './lib/programs.mjs';
+import { mean, table, verdict } from './lib/figures.mjs';
 
-function option(name, fallback) {
-  const at = process.argv.indexOf('--' + name);
-  return at > 0 && process.argv[at + 1] !== undefined ? process.argv[at + 1] : fallback;
-}
-const SECONDS = Number(option('seconds', '30'));
-const SETTLE = Number(option('settle', '8'));
-const VARIANT = option('variant', '3Dshape');
-const PAGE = option('page', '/p/home'); // another demo page, for comparison
-const TICKS = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim()) || 100;
+const { values } = parseArgs({
+  options: {
+    seconds: { type: 'string', default: '20' },
+    settle: { type: 'string', default: '8' },
+    repeat: { type: 'string', default: '2' },
+    variant: { type: 'string', default: '3Dshape' },
+    page: { type: 'string', default: '/p/home' },
+  },
+});
+const SECONDS = Number(values.seconds);
+const SETTLE = Number(values.settle);
+const PAGE = values.page;
+const GOAL_POINTS = 0.65;
 
-// pid -> { ppid, name, ticks } for every process we can read.
-function processTable() {
-  const table = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const close = stat.lastIndexOf(')');
-      const name = stat.slice(stat.indexOf('(') + 1, close);
-      const fields = stat.slice(close + 2).split(' '); // fields[0] is the state (field 3)
-      let exe = '';
-      try { exe = readlinkSync(`/proc/${entry}/exe`); } catch {}
-      table.set(Number(entry), {
-        ppid: Number(fields[1]), name, exe,
-        ticks: Number(fields[11]) + Number(fields[12]), // utime + stime
-      });
-    } catch {
-      // the process ended while we looked
-    }
+requirePrograms();
+console.log(machineLine());
+const url = `https://${PRODUCT_HOST}${PAGE}`;
+const world = await startWorld({ routes: { [PRODUCT_HOST]: demoRoutesReportingLoad() } });
+
+async function measure(kind) {
+  const env = values.variant !== '3Dshape' ? { ORVANE_PRODUCT_VARIANT: values.variant } : {};
+  const since = Date.now();
+  const run = await launchProgram(kind, world, url, { env, label: `idle-${kind}` });
+  try {
+    await waitForLoad(world.site, url, since);
+    await waitFor(() => programTree(run.pid, EXE[kind]), { what: `the ${kind} process`, timeout: 60_000 });
+    await delay(SETTLE * 1000);
+    const start = cpuSample(run.pid, EXE[kind]);
+    const t0 = process.hrtime.bigint();
+    await delay(SECONDS * 1000);
+    const end = cpuSample(run.pid, EXE[kind]);
+    const wall = Number(process.hrtime.bigint() - t0) / 1e9;
+    const cpu = cpuBetween(start, end);
+    return {
+      kind,
+      percent: (100 * cpu.total) / wall,
+      byRole: new Map([...cpu.byRole].map(([name, s]) => [name, (100 * s) / wall])),
+      xserver: (100 * cpu.xserver) / wall,
+    };
+  } finally {
+    await run.stop();
   }
-  return table;
 }
 
-function descendants(table, root) {
-  const out = new Set([root]);
-  let grew = true;
-  while (grew) {
-    grew = false;
-    for (const [pid, p] of table) {
-      if (!out.has(pid) && out.has(p.ppid)) {
-        out.add(pid);
-        grew = true;
-      }
-    }
-  }
-  return out;
-}
-
-// The program's own process (the one running PROGRAM) inside the run's tree,
-// its descendants (the WebKit processes and their sandbox helpers), and the
-// X server.
-function programProcesses(runPid) {
-  const table = processTable();
-  const tree = descendants(table, runPid);
-  const shell = [...tree].find((pid) => table.get(pid).exe === PROGRAM);
-  if (!shell) return null;
-  const own = descendants(table, shell);
-  const xserver = [...tree].filter((pid) => /^Xvfb/.test(table.get(pid).name));
-  return { table, own, xserver };
-}
-
-function sample(runPid) {
-  const found = programProcesses(runPid);
-  const ticks = new Map();
-  for (const pid of [...found.own, ...found.xserver]) {
-    const p = found.table.get(pid);
-    ticks.set(pid, { name: p.name, ticks: p.ticks, xserver: found.xserver.includes(pid) });
-  }
-  return ticks;
-}
-
-const world = await startWorld({ routes: { [PRODUCT_HOST]: demoRoutes() } });
-const env = { ORVANE_ENV: 'local', ORVANE_LOCAL_URL: `https://${PRODUCT_HOST}${PAGE}` };
-if (VARIANT !== '3Dshape') env.ORVANE_PRODUCT_VARIANT = VARIANT;
-const run = await launchShell({ ...world, label: 'idle-cpu', env });
+const results = [];
 try {
-  await world.site.waitForRequest((r) => r.path === PAGE, { timeout: 120_000 });
-  await waitFor(() => programProcesses(run.pid), { what: 'the program process', timeout: 60_000 });
-  await delay(SETTLE * 1000);
-  const start = sample(run.pid);
-  const t0 = process.hrtime.bigint();
-  await delay(SECONDS * 1000);
-  const end = sample(run.pid);
-  const wall = Number(process.hrtime.bigint() - t0) / 1e9;
-
-  const rows = [];
-  for (const [pid, e] of end) {
-    const s = start.get(pid);
-    rows.push({ pid, name: e.name, xserver: e.xserver, seconds: (e.ticks - (s ? s.ticks : 0)) / TICKS });
+  for (const kind of alternatingOrder(Number(values.repeat))) {
+    const result = await measure(kind);
+    console.log(`  ${kind.padEnd(5)} ${result.percent.toFixed(2)} % of one core`);
+    results.push(result);
   }
-  const program = rows.filter((r) => !r.xserver);
-  const total = program.reduce((sum, r) => sum + r.seconds, 0);
-  const byName = new Map();
-  for (const r of program) byName.set(r.name, (byName.get(r.name) || 0) + r.seconds);
-  const xTotal = rows.filter((r) => r.xserver).reduce((sum, r) => sum + r.seconds, 0);
-
-  console.log(`idle on https://${PRODUCT_HOST}${PAGE} (${VARIANT}), ${wall.toFixed(1)} s after ${SETTLE} s to settle:`);
-  console.log(`  program and WebKit processes: ${total.toFixed(2)} s CPU = ${(100 * total / wall).toFixed(2)} % of one core`);
-  for (const [name, seconds] of [...byName].sort((a, b) => b[1] - a[1])) {
-    console.log(`    ${name.padEnd(18)} ${seconds.toFixed(2)} s`);
-  }
-  console.log(`  X server (not counted): ${xTotal.toFixed(2)} s`);
 } finally {
-  await run.stop();
   await world.close();
 }
+
+const of = (kind) => results.filter((r) => r.kind === kind);
+const average = (kind) => mean(of(kind).map((r) => r.percent));
+const shell = average('shell');
+const bare = average('bare');
+const names = [...new Set(results.flatMap((r) => [...r.byRole.keys()]))].sort();
+const perProcess = (kind, name) => mean(of(kind).map((r) => r.byRole.get(name) || 0)).toFixed(2);
+
+console.log(`\nidle on ${url} (${values.variant}), ${SECONDS} s from ${SETTLE} s after the load event, `
+  + `runs: ${results.map((r) => r.kind).join(', ')}`);
+console.log(table([
+  ['% of one core (mean)', 'shell', 'bare'],
+  ['whole process tree', shell.toFixed(2), bare.toFixed(2)],
+  ...names.map((name) => [`  ${name}`, perProcess('shell', name), perProcess('bare', name)])
+    .filter((row) => row[1] !== '0.00' || row[2] !== '0.00'),
+  ['X server (not counted)', mean(of('shell').map((r) => r.xserver)).toFixed(2), mean(of('bare').map((r) => r.xserver)).toFixed(2)],
+]));
+const points = shell - bare;
+console.log(`difference: ${points >= 0 ? '+' : ''}${points.toFixed(2)} points of one core; `
+  + `ratio ${bare > 0 ? (shell / bare).toFixed(1) + '×' : 'n/a (bare used no measurable CPU)'}`);
+console.log(`goal: shell ≤ bare + ${GOAL_POINTS} points: ${verdict(points <= GOAL_POINTS)}`);
+console.log(machineLine());

@@ -18,6 +18,8 @@ PACKAGES=(
   gir1.2-atspi-2.0 at-spi2-core
   fonts-noto-cjk
   chromium
+  # profiles of the benchmarks (bench/greet-roundtrip.mjs --perf)
+  linux-perf
 )
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
   PACKAGES+=(nodejs npm)

@@ -38,6 +38,9 @@
 //   run.startAgain({ env })      the program started again on this run's
 //                                display, session bus and profile
 //   run.stop()                   ends the process group, removes temp folders
+//   run.programStartedAt()       Date.now() time at which the program itself
+//                                was started inside its display (undefined
+//                                until then)
 import { spawn, execFile } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, chmodSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -113,10 +116,15 @@ function installBrowserRecorder(dataHome, configHome, binDir, logFile) {
 //                    none reachable
 //   windowManager    false (default): none, as in a bare X server; true:
 //                    openbox runs in the display (full screen, Alt+F4)
-//   program          the program to run (default PROGRAM, the build's)
-export async function launchShell({ proxy, tls, env = {}, dataHome, display = true, label = 'run', sessionBus = true, windowManager = false, program = PROGRAM } = {}) {
+//   program, args    another program to run in the same setting, with its
+//                    arguments (default PROGRAM, the build's; the package
+//                    test runs the installed one, the benchmarks a bare web view)
+export async function launchShell({
+  proxy, tls, env = {}, dataHome, display = true, label = 'run',
+  sessionBus = true, windowManager = false, program = PROGRAM, args = [],
+} = {}) {
   for (let attempt = 1; ; attempt++) {
-    const run = startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, windowManager, program });
+    const run = startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, windowManager, program, args });
     if (!display) return run;
     const outcome = await Promise.race([
       run.displayReady().then(() => 'ready'),
@@ -134,7 +142,7 @@ export async function launchShell({ proxy, tls, env = {}, dataHome, display = tr
   }
 }
 
-function startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, windowManager, program }) {
+function startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, windowManager, program, args }) {
   const tmp = mkdtempSync(path.join(tmpdir(), 'orvane-e2e-run-'));
   const ownDataHome = !dataHome;
   const data = dataHome || path.join(tmp, 'data');
@@ -177,15 +185,16 @@ function startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, wind
       // A window manager, when asked for, ends with the display.
       windowManager ? 'openbox --sm-disable >/dev/null 2>&1 &' : '',
       'printf \'%s\\n%s\\n%s\\n\' "$DISPLAY" "${XAUTHORITY:-}" "$DBUS_SESSION_BUS_ADDRESS" > "$info.tmp" && mv "$info.tmp" "$info"',
+      'date +%s%N > "$info.exec.tmp" && mv "$info.exec.tmp" "$info.exec"',
       'exec "$@"', '',
     ].join('\n'));
-    const script = 'mount --bind "$1" /etc/ssl/certs/ca-certificates.crt || exit 97; '
-      + `exec xvfb-run -a -s "-screen 0 ${SCREEN} -nolisten tcp" "$2" "$3" "$4"`;
-    child = spawn('unshare', ['-m', 'sh', '-c', script, 'sh', tls.bundle, wrapper, displayFile, program], {
+    const script = 'mount --bind "$1" /etc/ssl/certs/ca-certificates.crt || exit 97; shift; '
+      + `exec xvfb-run -a -s "-screen 0 ${SCREEN} -nolisten tcp" "$@"`;
+    child = spawn('unshare', ['-m', 'sh', '-c', script, 'sh', tls.bundle, wrapper, displayFile, program, ...args], {
       env: childEnv, detached: true, stdio: ['ignore', 'pipe', 'pipe'],
     });
   } else {
-    child = spawn(program, [], { env: childEnv, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
+    child = spawn(program, args, { env: childEnv, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
   }
 
   const run = {
@@ -251,6 +260,11 @@ function startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, wind
     };
     result.kill = () => { if (second.exitCode === null) second.kill('SIGKILL'); };
     return result;
+  };
+
+  run.programStartedAt = () => {
+    const file = displayFile + '.exec';
+    return existsSync(file) ? Number(BigInt(readFileSync(file, 'utf8').trim()) / 1_000_000n) : undefined;
   };
 
   run.waitForExit = async ({ timeout = DEFAULT_TIMEOUT_MS } = {}) => {
