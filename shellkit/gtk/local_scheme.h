@@ -7,11 +7,8 @@
 
 namespace shellkit::gtk {
 
-// The local origin: embedded files are served at "shellkit://localhost/…".
-inline constexpr char kLocalScheme[] = "shellkit";
-inline constexpr char kLocalHost[] = "localhost";
-
-// Serves `assets` (which must outlive the context) on the local scheme.
+// Serves `assets` (which must outlive the context) on the local origin
+// (kLocalScheme, kLocalHost).
 void RegisterLocalScheme(WebKitWebContext* context, const EmbeddedAssets& assets);
 
 }  // namespace shellkit::gtk
