@@ -50,8 +50,8 @@ class AppRuntime::Window final : public WindowEvents {
       return;
     }
     std::uint64_t id = call->id;
-    Responder responder([reply = std::move(reply), id](Responder::Reply answer) {
-      reply(BridgeEndpoint::Reply(id, answer));
+    Responder responder([send = std::move(reply), id](Responder::Reply answer) {
+      send(BridgeEndpoint::Reply(id, answer));
     });
     runtime_.router_.Dispatch(call->request, std::move(responder), runtime_);
   }
