@@ -13,4 +13,20 @@ bool IsLocalOriginAddress(std::string_view url) {
          !parsed->has_credentials();
 }
 
+std::string LocalPageAddress(std::string_view path) {
+  if (path.starts_with('/')) path.remove_prefix(1);
+  return std::string(kLocalScheme) + "://" + std::string(kLocalHost) + "/" +
+         std::string(path);
+}
+
+std::string OriginOf(std::string_view href) {
+  std::optional<Url> url = Url::Parse(href);
+  if (!url) return {};
+  return url->scheme() + "://" + url->host();
+}
+
+bool IsLocalOrigin(std::string_view origin) {
+  return origin == std::string(kLocalScheme) + "://" + std::string(kLocalHost);
+}
+
 }  // namespace shellkit

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shellkit/core/download_notice.h"
+#include "shellkit/core/reveal_path.h"
 #include "shellkit/gtk/gio_platform.h"
 #include "shellkit/gtk/gobject_ptr.h"
 
@@ -204,7 +205,16 @@ class DownloadNotices {
       line.cancelled = true;
       webkit_download_cancel(line.download.get());
     } else if (!line.destination.empty()) {
-      GioPlatform().RevealItems({line.destination}, [](std::expected<void, std::string>) {});
+      // The file may have been moved or removed since it finished.
+      const std::string items[] = {line.destination};
+      std::expected<RevealPlan, std::string> plan = PlanReveal(items, FileKindOnDisk);
+      if (!plan) {
+        g_printerr("[shellkit] %s\n", plan.error().c_str());
+        return;
+      }
+      GioPlatform().RevealItems(plan->items, plan->folder, [](std::expected<void, std::string> done) {
+        if (!done) g_printerr("[shellkit] cannot show the download: %s\n", done.error().c_str());
+      });
     }
   }
 

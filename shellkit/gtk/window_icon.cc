@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "shellkit/gtk/gobject_ptr.h"
+
 namespace shellkit::gtk {
 
 bool InstallWindowIcon(std::span<const std::uint8_t> rgba, int size,
@@ -20,16 +22,20 @@ bool InstallWindowIcon(std::span<const std::uint8_t> rgba, int size,
                     (std::to_string(size) + "x" + std::to_string(size)) / "apps";
   std::error_code error;
   fs::create_directories(folder, error);
-  if (error) return false;
+  if (error) {
+    g_printerr("[shellkit] cannot create the icon folder %s: %s\n", folder.c_str(),
+               error.message().c_str());
+    return false;
+  }
 
-  GBytes* pixels = g_bytes_new(rgba.data(), rgba.size());
-  GdkTexture* texture = gdk_memory_texture_new(size, size, GDK_MEMORY_R8G8B8A8, pixels,
-                                               static_cast<gsize>(size) * 4);
-  g_bytes_unref(pixels);
+  GObjectPtr<GBytes> pixels = GObjectPtr<GBytes>::Adopt(g_bytes_new(rgba.data(), rgba.size()));
+  GObjectPtr<GdkTexture> texture = GObjectPtr<GdkTexture>::Adopt(gdk_memory_texture_new(
+      size, size, GDK_MEMORY_R8G8B8A8, pixels.get(), static_cast<gsize>(size) * 4));
   std::string file = (folder / (icon_name + ".png")).string();
-  bool saved = gdk_texture_save_to_png(texture, file.c_str());
-  g_object_unref(texture);
-  if (!saved) return false;
+  if (!gdk_texture_save_to_png(texture.get(), file.c_str())) {
+    g_printerr("[shellkit] cannot write the window icon to %s\n", file.c_str());
+    return false;
+  }
 
   std::string search = (theme_root).string();
   gtk_icon_theme_add_search_path(theme, search.c_str());

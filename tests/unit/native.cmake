@@ -6,6 +6,7 @@ add_executable(native_test
   ${CMAKE_CURRENT_LIST_DIR}/native/page_load_injector_test.cc
   ${CMAKE_CURRENT_LIST_DIR}/native/startup_values_test.cc
   ${CMAKE_CURRENT_LIST_DIR}/native/framework_pieces_test.cc
-  ${CMAKE_CURRENT_LIST_DIR}/native/ipc_test.cc)
+  ${CMAKE_CURRENT_LIST_DIR}/native/ipc_test.cc
+  ${CMAKE_CURRENT_LIST_DIR}/native/runtime_round_trip_test.cc)
 target_link_libraries(native_test PRIVATE orvane_lib shellkit_test_fakes GTest::gtest_main)
 gtest_discover_tests(native_test DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)

@@ -7,12 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "shellkit/core/backend.h"
 #include "shellkit/core/host.h"
 
 namespace shellkit::testing {
 
 // A window whose every fact is a public field; records what is done to it.
-class FakeWebviewWindow final : public WebviewWindow {
+class FakeWebviewWindow final : public BackendWindow {
  public:
   struct Emitted {
     std::string event;
@@ -55,6 +56,9 @@ class FakeWebviewWindow final : public WebviewWindow {
     emitted.push_back({std::string(event), payload});
   }
   std::optional<Monitor> current_monitor() const override { return monitor; }
+  void Present() override { ++presented; }
+  void DeliverDocumentKey(std::string_view key) override { delivered_keys.emplace_back(key); }
+  void CloseWithoutAsking() override { closed_without_asking = true; }
   std::expected<void, std::string> ToggleDevtools() override {
     if (!devtools_failure.empty()) return std::unexpected(devtools_failure);
     devtools_open = !devtools_open;
@@ -91,6 +95,9 @@ class FakeWebviewWindow final : public WebviewWindow {
   std::vector<std::string> navigations;
   std::vector<std::string> scripts;
   std::vector<Emitted> emitted;
+  int presented = 0;
+  std::vector<std::string> delivered_keys;
+  bool closed_without_asking = false;
 
  private:
   std::string label_;

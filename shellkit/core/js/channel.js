@@ -1,12 +1,14 @@
-// Carries command calls between the page's bridge and the native side. Runs
-// in the shell's own script world of the top frame: page code and frames
-// cannot reach the message handler or the document key that the native side
-// sets after each commit. Also tells the native side when the document's DOM
-// is ready.
-(function () {
-  var handler = window.webkit && window.webkit.messageHandlers &&
-      window.webkit.messageHandlers.shellkit;
-  if (!handler || globalThis.__shellkitForward) return;
+// Carries command calls between the page's bridge and the native side, and
+// tells the native side when the document's DOM is ready. Engine-neutral: it
+// is called with the engine's primitives,
+//   post(message)  sends {key, href, id, body}; a promise of the reply text,
+//   ready(message) sends {href} once the DOM is ready,
+// or with null where the engine offers no channel to this world. It must run
+// where page code cannot reach it or the document key that the native side
+// hands it after each commit (globalThis.__shellkitKey, then
+// globalThis.__shellkitForward()).
+(function (engine) {
+  if (!engine || globalThis.__shellkitForward) return;
 
   var REPLY_EVENT = "__shellkit_reply__";
   var waiting = [];
@@ -20,7 +22,7 @@
   }
 
   function send(call) {
-    handler.postMessage({ key: globalThis.__shellkitKey, href: location.href, id: call.id, body: call.body })
+    engine.post({ key: globalThis.__shellkitKey, href: location.href, id: call.id, body: call.body })
         .then(function (text) {
           if (typeof text === "string") reply(text);
           else fail(call.id, "the native side gave no answer");
@@ -46,13 +48,12 @@
     else waiting.push(call);
   }, true);
 
-  var ready = window.webkit.messageHandlers.shellkitReady;
   function announceReady() {
-    if (ready) ready.postMessage({ href: location.href });
+    engine.ready({ href: location.href });
   }
   if (document.readyState === "loading") {
     document.addEventListener("DOMContentLoaded", announceReady, { once: true });
   } else {
     announceReady();
   }
-})();
+})

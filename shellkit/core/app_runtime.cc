@@ -1,0 +1,166 @@
+#include "shellkit/core/app_runtime.h"
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+#include "shellkit/core/data_directory.h"
+#include "shellkit/core/js_sources.h"
+#include "shellkit/core/local_origin.h"
+#include "shellkit/url/url.h"
+
+namespace shellkit {
+
+// One window as the runtime sees it: the backend's window and the native end
+// of its page bridge.
+class AppRuntime::Window final : public WindowEvents {
+ public:
+  Window(AppRuntime& runtime, std::string label)
+      : runtime_(runtime), endpoint_(std::move(label)) {}
+
+  void Open(WindowSetup setup) { view_ = runtime_.backend_.CreateWindow(std::move(setup), *this); }
+
+  BackendWindow* view() const { return view_.get(); }
+  const BridgeEndpoint& endpoint() const { return endpoint_; }
+
+  void OnDocumentCommitted(std::string_view href) override {
+    std::expected<std::string, std::string> key = endpoint_.StartDocument(href);
+    if (!key) {
+      runtime_.log_ << "[shellkit] window '" << endpoint_.window_label()
+                    << "': " << key.error() << std::endl;
+      return;
+    }
+    view_->DeliverDocumentKey(*key);
+  }
+
+  void OnDocumentReady(const RawText& href) override {
+    // A notice from a document that has since been replaced is dropped.
+    if (!endpoint_.IsCurrentDocument(href)) return;
+    if (runtime_.parts_.on_page_load) runtime_.parts_.on_page_load(*view_, PageLoadEvent::kStarted);
+  }
+
+  void OnLoadFinished() override {
+    if (runtime_.parts_.on_page_load) runtime_.parts_.on_page_load(*view_, PageLoadEvent::kFinished);
+  }
+
+  void OnBridgeMessage(const RawBridgeMessage& message, BridgeReplySink reply) override {
+    std::expected<AcceptedCall, std::string> call = endpoint_.Receive(message);
+    if (!call) {
+      reply(std::move(call.error()));
+      return;
+    }
+    std::uint64_t id = call->id;
+    Responder responder([send = std::move(reply), id](Responder::Reply answer) {
+      send(BridgeEndpoint::Reply(id, answer));
+    });
+    runtime_.router_.Dispatch(call->request, std::move(responder), runtime_);
+  }
+
+  void OnClosed() override { endpoint_.Close(); }
+
+ private:
+  AppRuntime& runtime_;
+  BridgeEndpoint endpoint_;
+  std::unique_ptr<BackendWindow> view_;
+};
+
+AppRuntime::AppRuntime(AppParts parts, AppContext context, Backend& backend,
+                       std::ostream& log)
+    : parts_(std::move(parts)),
+      context_(std::move(context)),
+      backend_(backend),
+      log_(log),
+      router_(context_.permissions, builtins_, parts_.command_handler) {
+  for (const Plugin& plugin : parts_.plugins) {
+    if (plugin.register_commands) plugin.register_commands(builtins_);
+  }
+}
+
+AppRuntime::~AppRuntime() = default;
+
+std::expected<void, std::string> AppRuntime::Run() {
+  std::expected<void, std::string> ran =
+      backend_.Run([this] { Start(); }, [this] { EndWithoutAsking(); });
+  windows_.clear();
+  if (!failure_.empty()) return std::unexpected(failure_);
+  return ran;
+}
+
+WebviewWindow* AppRuntime::FindWebviewWindow(std::string_view label) {
+  auto it = windows_.find(label);
+  return it == windows_.end() ? nullptr : it->second->view();
+}
+
+std::vector<WebviewWindow*> AppRuntime::webview_windows() {
+  std::vector<WebviewWindow*> all;
+  for (auto& [label, window] : windows_) all.push_back(window->view());
+  return all;
+}
+
+const BridgeEndpoint* AppRuntime::FindEndpoint(std::string_view label) const {
+  auto it = windows_.find(label);
+  return it == windows_.end() ? nullptr : &it->second->endpoint();
+}
+
+std::vector<std::string> AppRuntime::PageScripts() const {
+  std::vector<std::string> scripts{std::string(js::kBridgeScript)};
+  for (const Plugin& plugin : parts_.plugins) {
+    scripts.insert(scripts.end(), plugin.page_scripts.begin(), plugin.page_scripts.end());
+  }
+  return scripts;
+}
+
+void AppRuntime::Start() {
+  if (started_) {
+    // Another start of the program asked for the application: bring its
+    // windows to the front instead of opening new ones.
+    for (auto& [label, window] : windows_) {
+      if (window->view()->is_visible()) window->view()->Present();
+    }
+    return;
+  }
+  started_ = true;
+  std::vector<std::string> page_scripts = PageScripts();
+  std::string data_home = backend_.UserDataFolder();
+  std::optional<std::filesystem::path> user_data_folder;
+  if (!data_home.empty()) user_data_folder = data_home;
+  for (const WindowConfig& config : context_.config.windows) {
+    auto window = std::make_unique<Window>(*this, std::string(config.label));
+    window->Open(WindowSetup{
+        .config = &config,
+        .title = std::string(config.title),
+        .data_directory = ResolveDataDirectory(std::string(config.data_directory),
+                                               config.label, user_data_folder)
+                              .string(),
+        .page_scripts = page_scripts,
+        .capabilities = &context_.capabilities});
+    std::string address = LocalPageAddress(config.url);
+    std::optional<Url> url = Url::Parse(address);
+    std::expected<void, std::string> loaded =
+        url ? window->view()->Navigate(*url)
+            : std::unexpected("not a valid address: " + address);
+    if (!loaded) {
+      log_ << "[shellkit] window '" << config.label << "' cannot load its first page: "
+           << loaded.error() << std::endl;
+    }
+    if (config.visible) window->view()->Present();
+    windows_.emplace(std::string(config.label), std::move(window));
+  }
+  if (parts_.setup) {
+    std::expected<void, std::string> ready = parts_.setup(*this);
+    if (!ready) {
+      failure_ = "the start-up hook failed: " + ready.error();
+      backend_.Quit();
+    }
+  }
+}
+
+void AppRuntime::EndWithoutAsking() {
+  if (windows_.empty()) {
+    backend_.Quit();
+    return;
+  }
+  for (auto& [label, window] : windows_) window->view()->CloseWithoutAsking();
+}
+
+}  // namespace shellkit

@@ -1,0 +1,90 @@
+#ifndef SHELLKIT_CORE_BACKEND_H_
+#define SHELLKIT_CORE_BACKEND_H_
+
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shellkit/core/bridge_endpoint.h"
+#include "shellkit/core/config.h"
+#include "shellkit/core/host.h"
+#include "shellkit/core/page_capabilities.h"
+
+namespace shellkit {
+
+// Everything a backend needs to make one window.
+struct WindowSetup {
+  const WindowConfig* config = nullptr;
+  std::string title;
+  // The window's own profile folder (cookies, storage, cache).
+  std::string data_directory;
+  // Scripts evaluated at document start of every top-level page, in order,
+  // in the page's own script world.
+  std::vector<std::string> page_scripts;
+  // Decides what the engine may give the pages; outlives the window.
+  const CapabilityPolicy* capabilities = nullptr;
+};
+
+// Sends the reply text of one bridge message back to the page; called once.
+using BridgeReplySink = std::function<void(std::string text)>;
+
+// What a backend window reports to the runtime about its web view.
+class WindowEvents {
+ public:
+  virtual ~WindowEvents() = default;
+  // The engine committed a new top-level document at `href`.
+  virtual void OnDocumentCommitted(std::string_view href) = 0;
+  // The shell's page-side channel saw the DOM of the document at `href` ready.
+  virtual void OnDocumentReady(const RawText& href) = 0;
+  // The top-level load finished.
+  virtual void OnLoadFinished() = 0;
+  // A message of the shell's page-side channel, to be answered through `reply`.
+  virtual void OnBridgeMessage(const RawBridgeMessage& message, BridgeReplySink reply) = 0;
+  // The window and its web view are gone.
+  virtual void OnClosed() = 0;
+};
+
+// One window of a backend: the queries of WebviewWindow plus what only the
+// runtime asks of it.
+class BackendWindow : public WebviewWindow {
+ public:
+  // Shows the window and gives it focus.
+  virtual void Present() = 0;
+  // Hands the current document's bridge key to the shell's page-side channel,
+  // out of reach of page code.
+  virtual void DeliverDocumentKey(std::string_view key) = 0;
+  // Closes the window at once, without asking its page (the program is
+  // ending).
+  virtual void CloseWithoutAsking() = 0;
+};
+
+// The engine- and toolkit-specific half of the application, in the spirit of
+// a platform delegate: the runtime decides, the backend only carries out.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Runs the event loop and returns when it ends. Calls `started` once the
+  // loop can make windows, and again whenever another start of the program
+  // asks for the running application; calls `end_requested` when the system
+  // asks the program to end (a signal, the session ending).
+  virtual std::expected<void, std::string> Run(std::function<void()> started,
+                                               std::function<void()> end_requested) = 0;
+  // Makes a window (hidden) from `setup`; it reports to `events`, which
+  // outlives it.
+  virtual std::unique_ptr<BackendWindow> CreateWindow(WindowSetup setup,
+                                                      WindowEvents& events) = 0;
+  // Ends the event loop soon; Run then returns.
+  virtual void Quit() = 0;
+  // The system services built-in commands use.
+  virtual Platform& platform() = 0;
+  // The user's data folder, under which relative profile folders go; empty
+  // when unknown.
+  virtual std::string UserDataFolder() const = 0;
+};
+
+}  // namespace shellkit
+
+#endif  // SHELLKIT_CORE_BACKEND_H_

@@ -1,0 +1,117 @@
+#ifndef SHELLKIT_CORE_BRIDGE_ENDPOINT_H_
+#define SHELLKIT_CORE_BRIDGE_ENDPOINT_H_
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "shellkit/core/invoke.h"
+#include "shellkit/core/random_bytes.h"
+
+namespace shellkit {
+
+// How one field of a page message arrived from the engine.
+enum class FieldState { kAbsent, kWrongType, kPresent };
+
+struct RawText {
+  FieldState state = FieldState::kAbsent;
+  std::string value;
+};
+
+struct RawNumber {
+  FieldState state = FieldState::kAbsent;
+  double value = 0;
+};
+
+// A message of the shell's page-side channel as the engine delivered it,
+// before anything in it is trusted: {key, href, id, body}.
+struct RawBridgeMessage {
+  // False when the message is not an object at all; the fields are then
+  // absent.
+  bool is_object = false;
+  RawText key;
+  RawText href;
+  RawNumber id;
+  RawText body;
+};
+
+// A call that passed every check, ready for the router.
+struct AcceptedCall {
+  std::uint64_t id = 0;
+  InvokeRequest request;
+};
+
+// What the endpoint knows of the document a window shows now. Everything
+// here is replaced when the next document commits.
+struct BridgeDocument {
+  // The address the engine committed.
+  std::string href;
+  // Its scheme, host and port, read once at commit; empty when it does not
+  // parse (every call is then refused).
+  std::string origin;
+  // The secret shared with this document's page-side channel only; empty
+  // when none could be made (every call is then refused).
+  std::string key;
+};
+
+// The native end of the page bridge of one window. It decides, for each
+// message, whether it is a call of the current document's bridge and what
+// the page hears back. Engine-neutral: a backend turns the engine's message
+// into a RawBridgeMessage, hands the key to the document's channel and sends
+// the reply texts back.
+class BridgeEndpoint {
+ public:
+  explicit BridgeEndpoint(std::string window_label,
+                          RandomSource random = SystemRandomBytes);
+
+  // A new document committed at `href`: reads its origin and makes its key.
+  // Returns the key for the document's channel, or an error when no key
+  // could be made (calls are then refused until the next document).
+  std::expected<std::string, std::string> StartDocument(std::string_view href);
+
+  // The window is gone: every later call is refused.
+  void Close();
+
+  // Whether a notice from the page-side channel carrying `href` comes from
+  // the current document (a notice of a replaced document is dropped).
+  bool IsCurrentDocument(const RawText& href) const;
+
+  // Checks a message: key (constant-time compare), origin of the sender's
+  // address against the committed one, call id, size and nesting of the
+  // body. Accepted: the call with its caller. Refused: the reply text for
+  // the page.
+  std::expected<AcceptedCall, std::string> Receive(
+      const RawBridgeMessage& message) const;
+
+  // The reply text for call `id`.
+  static std::string Reply(std::uint64_t id, const Responder::Reply& answer);
+
+  const BridgeDocument& document() const { return document_; }
+  const std::string& window_label() const { return window_label_; }
+
+ private:
+  std::string window_label_;
+  RandomSource random_;
+  BridgeDocument document_;
+  bool closed_ = false;
+};
+
+// Equal texts, compared in time that depends on their lengths only.
+bool ConstantTimeEquals(std::string_view a, std::string_view b);
+
+// The script, run in the channel's own script world, that hands the
+// document's key to its channel and sends the calls that waited for it.
+std::string DocumentKeyScript(std::string_view key);
+
+// Refusal texts the page may see.
+inline constexpr std::string_view kMalformedCallText = "malformed command call";
+inline constexpr std::string_view kWindowClosedText = "the window is closed";
+inline constexpr std::string_view kForeignCallText =
+    "the command call did not come from this page's bridge";
+inline constexpr std::string_view kPageChangedText =
+    "the page changed while the command call was on its way";
+
+}  // namespace shellkit
+
+#endif  // SHELLKIT_CORE_BRIDGE_ENDPOINT_H_

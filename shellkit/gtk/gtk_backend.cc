@@ -1,0 +1,66 @@
+#include "shellkit/gtk/gtk_backend.h"
+
+#include "shellkit/core/app_id.h"
+#include "shellkit/gtk/local_scheme.h"
+#include "shellkit/gtk/quit_signals.h"
+#include "shellkit/gtk/single_instance.h"
+#include "shellkit/gtk/webview_window.h"
+#include "shellkit/gtk/window_icon.h"
+
+namespace shellkit::gtk {
+
+GtkBackend::GtkBackend(const AppConfig& config) : config_(config) {}
+
+std::expected<void, std::string> GtkBackend::Run(std::function<void()> started,
+                                                 std::function<void()> end_requested) {
+  if (!gtk_init_check()) {
+    return std::unexpected("cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)");
+  }
+  started_ = std::move(started);
+  app_id_ = ApplicationIdFromIdentifier(config_.identity.identifier);
+  app_ = GObjectPtr<GtkApplication>::Adopt(
+      gtk_application_new(app_id_.c_str(), G_APPLICATION_DEFAULT_FLAGS));
+  g_signal_connect(app_.get(), "activate", G_CALLBACK(OnActivate), this);
+  if (HandOverToRunningInstance(G_APPLICATION(app_.get()))) return {};
+  QuitSignals quit_signals([&end_requested](int) { end_requested(); });
+  int status = g_application_run(G_APPLICATION(app_.get()), 0, nullptr);
+  if (status != 0) {
+    return std::unexpected("the event loop ended with status " + std::to_string(status));
+  }
+  return {};
+}
+
+void GtkBackend::OnActivate(GtkApplication*, gpointer self) {
+  static_cast<GtkBackend*>(self)->Activate();
+}
+
+void GtkBackend::Activate() {
+  if (!web_context_) {
+    web_context_ = GObjectPtr<WebKitWebContext>::Adopt(webkit_web_context_new());
+    if (config_.local_content != nullptr) {
+      RegisterLocalScheme(web_context_.get(), *config_.local_content);
+    }
+    const IconConfig& icons = config_.icons;
+    if (InstallWindowIcon(icons.window_icon_rgba, icons.window_icon_size, app_id_)) {
+      icon_name_ = app_id_;
+    }
+  }
+  if (started_) started_();
+}
+
+std::unique_ptr<BackendWindow> GtkBackend::CreateWindow(WindowSetup setup,
+                                                        WindowEvents& events) {
+  return std::make_unique<GtkWebviewWindow>(app_.get(), web_context_.get(), std::move(setup),
+                                            icon_name_, events);
+}
+
+void GtkBackend::Quit() {
+  if (app_) g_application_quit(G_APPLICATION(app_.get()));
+}
+
+std::string GtkBackend::UserDataFolder() const {
+  const char* folder = g_get_user_data_dir();
+  return folder != nullptr ? folder : "";
+}
+
+}  // namespace shellkit::gtk

@@ -1,0 +1,114 @@
+#ifndef TESTS_UNIT_FAKES_FAKE_BACKEND_H_
+#define TESTS_UNIT_FAKES_FAKE_BACKEND_H_
+
+#include <deque>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shellkit/core/backend.h"
+#include "tests/unit/fakes/fake_platform.h"
+#include "tests/unit/fakes/fake_window.h"
+
+namespace shellkit::testing {
+
+// A backend without a display: Run calls the runtime's start, then `loop`
+// (the test's stand-in for the engine's events), unless the runtime asked
+// to quit meanwhile. Windows are FakeWebviewWindows owned by the runtime:
+// the pointers in `created` are valid only until Run returns.
+class FakeBackend final : public Backend {
+ public:
+  struct Created {
+    FakeWebviewWindow* window;
+    WindowSetup setup;
+    WindowEvents* events;
+  };
+
+  std::expected<void, std::string> Run(std::function<void()> started,
+                                       std::function<void()> end_requested) override {
+    this->end_requested = std::move(end_requested);
+    if (!run_failure.empty()) return std::unexpected(run_failure);
+    started();
+    if (!quit_requested && loop) loop(*this);
+    return {};
+  }
+  std::unique_ptr<BackendWindow> CreateWindow(WindowSetup setup, WindowEvents& events) override {
+    auto window = std::make_unique<FakeWebviewWindow>(std::string(setup.config->label));
+    created.push_back({window.get(), std::move(setup), &events});
+    return window;
+  }
+  void Quit() override { quit_requested = true; }
+  Platform& platform() override { return platform_; }
+  std::string UserDataFolder() const override { return user_data_folder; }
+
+  // The window made with `label`; null when none.
+  Created* Find(std::string_view label) {
+    for (Created& entry : created) {
+      if (entry.window->label() == label) return &entry;
+    }
+    return nullptr;
+  }
+
+  // Non-empty: Run fails with this text before starting.
+  std::string run_failure;
+  std::string user_data_folder = "/home/user/.local/share";
+  std::function<void(FakeBackend&)> loop;
+
+  bool quit_requested = false;
+  // What the runtime gave Run for the system's request to end.
+  std::function<void()> end_requested;
+  std::deque<Created> created;
+
+ private:
+  FakePlatform platform_;
+};
+
+// The page side of one window as the engine would carry it: commits
+// documents, announces them ready and sends calls with the key the runtime
+// handed over, collecting the reply texts.
+class FakePage {
+ public:
+  explicit FakePage(FakeBackend::Created& window) : window_(window) {}
+
+  // A new document committed at `href` (its key arrives at the window).
+  void Commit(std::string href) {
+    href_ = std::move(href);
+    window_.events->OnDocumentCommitted(href_);
+  }
+  void Ready() { window_.events->OnDocumentReady({.state = FieldState::kPresent, .value = href_}); }
+  void Finish() { window_.events->OnLoadFinished(); }
+
+  // Sends call `id` with the last key the window received; returns the reply
+  // text (nullopt while unanswered).
+  std::optional<std::string> Invoke(double id, const Json& body) {
+    return Send(RawBridgeMessage{
+        .is_object = true,
+        .key = {.state = FieldState::kPresent, .value = key()},
+        .href = {.state = FieldState::kPresent, .value = href_},
+        .id = {.state = FieldState::kPresent, .value = id},
+        .body = {.state = FieldState::kPresent, .value = body.dump()}});
+  }
+
+  std::optional<std::string> Send(const RawBridgeMessage& message) {
+    auto reply = std::make_shared<std::optional<std::string>>();
+    window_.events->OnBridgeMessage(message, [reply](std::string text) { *reply = std::move(text); });
+    return *reply;
+  }
+
+  std::string key() const {
+    const auto& keys = window_.window->delivered_keys;
+    return keys.empty() ? std::string() : keys.back();
+  }
+
+ private:
+  FakeBackend::Created& window_;
+  std::string href_;
+};
+
+}  // namespace shellkit::testing
+
+#endif  // TESTS_UNIT_FAKES_FAKE_BACKEND_H_

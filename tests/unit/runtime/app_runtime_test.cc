@@ -1,0 +1,182 @@
+#include "shellkit/core/app_runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shellkit/core/js_sources.h"
+#include "tests/unit/fakes/fake_backend.h"
+
+namespace shellkit {
+namespace {
+
+using testing::FakeBackend;
+using testing::FakePage;
+using std::string_view_literals::operator""sv;
+
+constexpr std::array kWindows = {
+    WindowConfig{.label = "main", .url = "index.html", .title = "Main", .data_directory = "profile"},
+    WindowConfig{.label = "hidden", .url = "/other.html", .title = "Hidden", .visible = false,
+                 .data_directory = "/var/lib/absolute"},
+};
+constexpr PermissionTable kNoRules{};
+
+AppContext Context() {
+  AppConfig config;
+  config.identity.version = "1.2.3";
+  config.windows = kWindows;
+  config.permissions = &kNoRules;
+  std::expected<AppContext, std::string> context = BuildContext(config);
+  EXPECT_TRUE(context.has_value());
+  return std::move(*context);
+}
+
+Plugin ScriptPlugin() { return Plugin{.name = "extra", .page_scripts = {"/* extra */"}, .register_commands = {}}; }
+
+TEST(AppRuntimeTest, MakesEachConfiguredWindowBeforeTheStartUpHook) {
+  FakeBackend backend;
+  std::ostringstream log;
+  std::vector<std::string> seen_by_hook;
+  AppParts parts;
+  parts.plugins.push_back(ScriptPlugin());
+  parts.setup = [&](AppHandle& app) -> std::expected<void, std::string> {
+    for (WebviewWindow* window : app.webview_windows()) seen_by_hook.push_back(window->label());
+    return {};
+  };
+  bool checked = false;
+  backend.loop = [&](FakeBackend& b) {
+    checked = true;
+    FakeBackend::Created* main = b.Find("main");
+    FakeBackend::Created* hidden = b.Find("hidden");
+    ASSERT_TRUE(main != nullptr && hidden != nullptr);
+    EXPECT_EQ(main->window->navigations,
+              (std::vector<std::string>{"shellkit://localhost/index.html"}));
+    EXPECT_EQ(hidden->window->navigations,
+              (std::vector<std::string>{"shellkit://localhost/other.html"}));
+    EXPECT_EQ(main->window->presented, 1);
+    EXPECT_EQ(hidden->window->presented, 0);
+    EXPECT_EQ(main->setup.title, "Main");
+    EXPECT_EQ(main->setup.data_directory, "/home/user/.local/share/main/profile");
+    EXPECT_EQ(hidden->setup.data_directory, "/var/lib/absolute");
+    EXPECT_EQ(main->setup.page_scripts,
+              (std::vector<std::string>{std::string(js::kBridgeScript), "/* extra */"}));
+  };
+  AppRuntime runtime(std::move(parts), Context(), backend, log);
+  ASSERT_TRUE(runtime.Run().has_value());
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(seen_by_hook, (std::vector<std::string>{"hidden", "main"}));
+  EXPECT_FALSE(backend.quit_requested);
+  EXPECT_EQ(log.str(), "");
+}
+
+TEST(AppRuntimeTest, AFailedStartUpHookQuitsAndIsReported) {
+  FakeBackend backend;
+  bool loop_ran = false;
+  backend.loop = [&](FakeBackend&) { loop_ran = true; };
+  std::ostringstream log;
+  AppParts parts;
+  parts.setup = [](AppHandle&) -> std::expected<void, std::string> {
+    return std::unexpected("no deployment");
+  };
+  AppRuntime runtime(std::move(parts), Context(), backend, log);
+  std::expected<void, std::string> ran = runtime.Run();
+  ASSERT_FALSE(ran.has_value());
+  EXPECT_EQ(ran.error(), "the start-up hook failed: no deployment");
+  EXPECT_TRUE(backend.quit_requested);
+  EXPECT_FALSE(loop_ran);
+}
+
+TEST(AppRuntimeTest, ABackendThatCannotRunIsReported) {
+  FakeBackend backend;
+  backend.run_failure = "cannot open a display";
+  std::ostringstream log;
+  AppRuntime runtime(AppParts{}, Context(), backend, log);
+  std::expected<void, std::string> ran = runtime.Run();
+  ASSERT_FALSE(ran.has_value());
+  EXPECT_EQ(ran.error(), "cannot open a display");
+  EXPECT_TRUE(backend.created.empty());
+}
+
+TEST(AppRuntimeTest, PageLoadNotificationsFollowTheCurrentDocument) {
+  FakeBackend backend;
+  std::ostringstream log;
+  std::vector<std::pair<std::string, PageLoadEvent>> events;
+  AppParts parts;
+  parts.on_page_load = [&](WebviewWindow& window, PageLoadEvent event) {
+    events.emplace_back(window.label(), event);
+  };
+  backend.loop = [&](FakeBackend& b) {
+    FakePage page(*b.Find("main"));
+    page.Commit("https://www.example.test/p/home");
+    EXPECT_EQ(b.Find("main")->window->delivered_keys.size(), 1u);
+    page.Ready();
+    // A late notice of the document before (another origin) is dropped.
+    b.Find("main")->events->OnDocumentReady({.state = FieldState::kPresent,
+                                             .value = "shellkit://localhost/index.html"});
+    page.Finish();
+  };
+  AppRuntime runtime(std::move(parts), Context(), backend, log);
+  ASSERT_TRUE(runtime.Run().has_value());
+  EXPECT_EQ(events, (std::vector<std::pair<std::string, PageLoadEvent>>{
+                        {"main", PageLoadEvent::kStarted}, {"main", PageLoadEvent::kFinished}}));
+}
+
+TEST(AppRuntimeTest, ANewDocumentGetsANewKeyAndTheOldOneStopsWorking) {
+  FakeBackend backend;
+  std::ostringstream log;
+  AppParts parts;
+  parts.command_handler = [](const InvokeRequest& request, Responder& responder) {
+    if (request.command != "echo") return false;
+    responder.Resolve(request.caller.url);
+    return true;
+  };
+  AppRuntime* runtime = nullptr;
+  backend.loop = [&](FakeBackend& b) {
+    FakePage page(*b.Find("main"));
+    page.Commit("shellkit://localhost/index.html");
+    std::string first_key = page.key();
+    EXPECT_EQ(runtime->FindEndpoint("main")->document().key, first_key);
+    std::optional<std::string> reply = page.Invoke(1, {{"cmd", "echo"}});
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(Json::parse(*reply),
+              (Json{{"id", 1}, {"ok", true}, {"value", "shellkit://localhost/index.html"}}));
+
+    page.Commit("shellkit://localhost/index.html");
+    EXPECT_NE(page.key(), first_key);
+    RawBridgeMessage stale{.is_object = true,
+                           .key = {.state = FieldState::kPresent, .value = first_key},
+                           .href = {.state = FieldState::kPresent,
+                                    .value = "shellkit://localhost/index.html"},
+                           .id = {.state = FieldState::kPresent, .value = 2},
+                           .body = {.state = FieldState::kPresent, .value = R"({"cmd":"echo"})"}};
+    reply = page.Send(stale);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(Json::parse(*reply),
+              (Json{{"id", 2}, {"ok", false}, {"error", std::string(kForeignCallText)}}));
+  };
+  AppRuntime app(std::move(parts), Context(), backend, log);
+  runtime = &app;
+  ASSERT_TRUE(app.Run().has_value());
+}
+
+TEST(AppRuntimeTest, AClosedWindowRefusesCalls) {
+  FakeBackend backend;
+  std::ostringstream log;
+  backend.loop = [&](FakeBackend& b) {
+    FakePage page(*b.Find("main"));
+    page.Commit("shellkit://localhost/index.html");
+    b.Find("main")->events->OnClosed();
+    std::optional<std::string> reply = page.Invoke(4, {{"cmd", "anything"}});
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(Json::parse(*reply),
+              (Json{{"id", 4}, {"ok", false}, {"error", std::string(kWindowClosedText)}}));
+  };
+  AppRuntime runtime(AppParts{}, Context(), backend, log);
+  ASSERT_TRUE(runtime.Run().has_value());
+}
+
+}  // namespace
+}  // namespace shellkit
