@@ -23,9 +23,9 @@ CloseRequestGuard::CloseRequestGuard(GtkWindow* window, WebKitWebView* view)
 CloseRequestGuard::~CloseRequestGuard() {
   CancelTick();
   question_.reset();
-  if (pending_dialog_ != nullptr) {
-    webkit_script_dialog_close(pending_dialog_);
-    webkit_script_dialog_unref(std::exchange(pending_dialog_, nullptr));
+  if (pending_dialog_) {
+    webkit_script_dialog_close(pending_dialog_.get());
+    pending_dialog_.Reset();
   }
   if (window_ != nullptr) {
     g_signal_handlers_disconnect_by_data(window_, this);
@@ -38,10 +38,10 @@ void CloseRequestGuard::CloseWithoutAsking() {
   CancelTick();
   // A question still open is answered "leave": the page is going anyway.
   question_.reset();
-  if (pending_dialog_ != nullptr) {
-    webkit_script_dialog_confirm_set_confirmed(pending_dialog_, TRUE);
-    webkit_script_dialog_close(pending_dialog_);
-    webkit_script_dialog_unref(std::exchange(pending_dialog_, nullptr));
+  if (pending_dialog_) {
+    webkit_script_dialog_confirm_set_confirmed(pending_dialog_.get(), TRUE);
+    webkit_script_dialog_close(pending_dialog_.get());
+    pending_dialog_.Reset();
   }
   if (window_ != nullptr) gtk_window_destroy(window_);
 }
@@ -102,12 +102,11 @@ void CloseRequestGuard::CancelTick() {
 }
 
 void CloseRequestGuard::AskUser(WebKitScriptDialog* dialog) {
-  if (pending_dialog_ != nullptr) {
+  if (pending_dialog_) {
     // The engine asks one question at a time; an older one is stale.
-    webkit_script_dialog_close(pending_dialog_);
-    webkit_script_dialog_unref(pending_dialog_);
+    webkit_script_dialog_close(pending_dialog_.get());
   }
-  pending_dialog_ = webkit_script_dialog_ref(dialog);
+  pending_dialog_ = GObjectPtr<WebKitScriptDialog>::Retain(dialog);
   policy_.OnQuestionShown();
   CancelTick();
   question_ = std::make_unique<LeaveStayDialog>(
@@ -117,10 +116,10 @@ void CloseRequestGuard::AskUser(WebKitScriptDialog* dialog) {
 void CloseRequestGuard::FinishQuestion(bool leave) {
   std::unique_ptr<LeaveStayDialog> question = std::move(question_);
   policy_.OnQuestionAnswered(leave, Clock::now());
-  if (pending_dialog_ != nullptr) {
-    webkit_script_dialog_confirm_set_confirmed(pending_dialog_, leave);
-    webkit_script_dialog_close(pending_dialog_);
-    webkit_script_dialog_unref(std::exchange(pending_dialog_, nullptr));
+  if (pending_dialog_) {
+    webkit_script_dialog_confirm_set_confirmed(pending_dialog_.get(), leave);
+    webkit_script_dialog_close(pending_dialog_.get());
+    pending_dialog_.Reset();
   }
   ScheduleTick();
   question.reset();

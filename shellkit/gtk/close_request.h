@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "shellkit/core/close_policy.h"
+#include "shellkit/gtk/gobject_ptr.h"
 #include "shellkit/gtk/leave_stay_dialog.h"
 
 namespace shellkit::gtk {
@@ -41,7 +42,7 @@ class CloseRequestGuard {
   WebKitWebView* view_;
   CloseRequestPolicy policy_;
   guint tick_source_ = 0;
-  WebKitScriptDialog* pending_dialog_ = nullptr;  // One reference while asked.
+  GObjectPtr<WebKitScriptDialog> pending_dialog_;  // While the user is asked.
   std::unique_ptr<LeaveStayDialog> question_;
 };
 

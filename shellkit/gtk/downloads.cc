@@ -1,5 +1,6 @@
 #include "shellkit/gtk/downloads.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,7 +33,11 @@ bool NameTaken(const std::filesystem::path& path) {
 gboolean OnDecideDestination(WebKitDownload* download, const char* suggested,
                              gpointer) {
   std::filesystem::path folder = DownloadFolder();
-  g_mkdir_with_parents(folder.c_str(), 0755);
+  if (g_mkdir_with_parents(folder.c_str(), 0755) != 0) {
+    // The engine then reports the download as failed, with its reason.
+    g_printerr("[shellkit] cannot make the download folder %s: %s\n", folder.c_str(),
+               g_strerror(errno));
+  }
   std::optional<std::filesystem::path> path =
       DownloadPath(folder, suggested != nullptr ? suggested : "",
                    kTemporarySuffix, NameTaken);

@@ -19,32 +19,29 @@ gpointer Box(Platform::Done done) {
 
 DoneBox Unbox(gpointer data) { return DoneBox(static_cast<Platform::Done*>(data)); }
 
-void Report(const DoneBox& done, GError* error) {
-  if (error == nullptr) {
+void Report(const DoneBox& done, const GErrorPtr& error) {
+  if (!error) {
     (*done)({});
   } else {
     (*done)(std::unexpected(std::string(error->message)));
-    g_error_free(error);
   }
 }
 
 void OnLaunched(GObject*, GAsyncResult* result, gpointer data) {
   DoneBox done = Unbox(data);
-  GError* error = nullptr;
-  g_app_info_launch_default_for_uri_finish(result, &error);
+  GErrorPtr error;
+  g_app_info_launch_default_for_uri_finish(result, error.Out());
   Report(done, error);
 }
 
 std::string FileUri(const std::string& path) {
-  GError* error = nullptr;
-  char* uri = g_filename_to_uri(path.c_str(), nullptr, &error);
-  if (uri == nullptr) {
-    g_error_free(error);
+  GErrorPtr error;
+  GCharPtr uri = GCharPtr::Adopt(g_filename_to_uri(path.c_str(), nullptr, error.Out()));
+  if (!uri) {
+    g_printerr("[shellkit] cannot name %s as an address: %s\n", path.c_str(), error->message);
     return {};
   }
-  std::string text(uri);
-  g_free(uri);
-  return text;
+  return uri.get();
 }
 
 struct RevealRequest {
@@ -55,8 +52,8 @@ struct RevealRequest {
 
 void OnFolderShown(GObject* source, GAsyncResult* result, gpointer data) {
   DoneBox done = Unbox(data);
-  GError* error = nullptr;
-  g_app_info_launch_uris_finish(G_APP_INFO(source), result, &error);
+  GErrorPtr error;
+  g_app_info_launch_uris_finish(G_APP_INFO(source), result, error.Out());
   Report(done, error);
 }
 
@@ -84,15 +81,15 @@ void OpenFolder(std::unique_ptr<RevealRequest> request) {
 
 void OnShowItems(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<RevealRequest> request(static_cast<RevealRequest*>(data));
-  GError* error = nullptr;
-  GVariant* reply =
-      g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-  if (reply != nullptr) {
-    g_variant_unref(reply);
+  GErrorPtr error;
+  auto reply = GObjectPtr<GVariant>::Adopt(
+      g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.Out()));
+  if (reply) {
     request->done({});
     return;
   }
-  g_error_free(error);
+  // No file manager took the request (none runs, or it failed): open the
+  // folder instead.
   OpenFolder(std::move(request));
 }
 

@@ -34,6 +34,11 @@ struct GRefTraits<WebKitScriptMessageReply> {
 };
 
 template <>
+struct GRefTraits<WebKitScriptDialog> {
+  static void Ref(WebKitScriptDialog* dialog) { webkit_script_dialog_ref(dialog); }
+  static void Unref(WebKitScriptDialog* dialog) { webkit_script_dialog_unref(dialog); }
+};
+template <>
 struct GRefTraits<GBytes> {
   static void Ref(GBytes* bytes) { g_bytes_ref(bytes); }
   static void Unref(GBytes* bytes) { g_bytes_unref(bytes); }

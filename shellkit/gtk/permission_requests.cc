@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "shellkit/gtk/gobject_ptr.h"
+
 namespace shellkit::gtk {
 namespace {
 
@@ -72,10 +74,9 @@ gboolean OnQueryPermissionState(WebKitWebView*, WebKitPermissionStateQuery* quer
   std::optional<Capability> capability =
       CapabilityFromPermissionName(webkit_permission_state_query_get_name(query));
   if (!capability) return FALSE;
-  char* origin =
-      webkit_security_origin_to_string(webkit_permission_state_query_get_security_origin(query));
-  bool granted = origin != nullptr && policy.Grants(*capability, origin);
-  g_free(origin);
+  GCharPtr origin = GCharPtr::Adopt(
+      webkit_security_origin_to_string(webkit_permission_state_query_get_security_origin(query)));
+  bool granted = origin && policy.Grants(*capability, origin.get());
   webkit_permission_state_query_finish(
       query, granted ? WEBKIT_PERMISSION_STATE_GRANTED : WEBKIT_PERMISSION_STATE_DENIED);
   return TRUE;

@@ -1,13 +1,14 @@
 #include "shellkit/gtk/single_instance.h"
 
+#include "shellkit/gtk/gobject_ptr.h"
+
 namespace shellkit::gtk {
 
 bool HandOverToRunningInstance(GApplication* app) {
-  GError* error = nullptr;
-  if (!g_application_register(app, nullptr, &error)) {
+  GErrorPtr error;
+  if (!g_application_register(app, nullptr, error.Out())) {
     g_printerr("[shellkit] cannot check for a running instance (%s); starting anyway\n",
                error->message);
-    g_error_free(error);
     return false;
   }
   if (!g_application_get_is_remote(app)) return false;

@@ -29,9 +29,12 @@ class FakeBackend final : public Backend {
   };
 
   std::expected<void, std::string> Run(std::function<void()> started,
-                                       std::function<void()> end_requested) override {
-    this->end_requested = std::move(end_requested);
+                                       std::function<void()> end) override {
+    activate = started;
+    end_requested = std::move(end);
     if (!run_failure.empty()) return std::unexpected(run_failure);
+    if (run_before_start) run_before_start(*this);
+    if (quit_requested) return {};
     started();
     if (!quit_requested && loop) loop(*this);
     return {};
@@ -57,9 +60,13 @@ class FakeBackend final : public Backend {
   std::string run_failure;
   std::string user_data_folder = "/home/user/.local/share";
   std::function<void(FakeBackend&)> loop;
+  // Runs before the loop's first activation (e.g. a signal while starting).
+  std::function<void(FakeBackend&)> run_before_start;
 
   bool quit_requested = false;
-  // What the runtime gave Run for the system's request to end.
+  // What the runtime gave Run for the loop's activation (again: another start
+  // of the program) and for the system's request to end.
+  std::function<void()> activate;
   std::function<void()> end_requested;
   std::deque<Created> created;
 

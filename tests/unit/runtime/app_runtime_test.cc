@@ -178,5 +178,48 @@ TEST(AppRuntimeTest, AClosedWindowRefusesCalls) {
   ASSERT_TRUE(runtime.Run().has_value());
 }
 
+TEST(AppRuntimeTest, AnotherStartBringsTheShownWindowsToTheFrontAndOpensNothing) {
+  FakeBackend backend;
+  std::ostringstream log;
+  int hook_calls = 0;
+  AppParts parts;
+  parts.setup = [&](AppHandle&) -> std::expected<void, std::string> {
+    ++hook_calls;
+    return {};
+  };
+  backend.loop = [&](FakeBackend& b) {
+    b.activate();
+    EXPECT_EQ(b.created.size(), 2u);
+    EXPECT_EQ(b.Find("main")->window->presented, 2);
+    EXPECT_EQ(b.Find("hidden")->window->presented, 0);
+    EXPECT_EQ(b.Find("main")->window->navigations.size(), 1u);
+  };
+  AppRuntime runtime(std::move(parts), Context(), backend, log);
+  ASSERT_TRUE(runtime.Run().has_value());
+  EXPECT_EQ(hook_calls, 1);
+}
+
+TEST(AppRuntimeTest, TheSystemsRequestToEndClosesEveryWindowWithoutAsking) {
+  FakeBackend backend;
+  std::ostringstream log;
+  backend.loop = [&](FakeBackend& b) {
+    b.end_requested();
+    EXPECT_TRUE(b.Find("main")->window->closed_without_asking);
+    EXPECT_TRUE(b.Find("hidden")->window->closed_without_asking);
+    EXPECT_FALSE(b.quit_requested);
+  };
+  AppRuntime runtime(AppParts{}, Context(), backend, log);
+  ASSERT_TRUE(runtime.Run().has_value());
+}
+
+TEST(AppRuntimeTest, TheSystemsRequestToEndBeforeAnyWindowEndsTheLoop) {
+  FakeBackend backend;
+  backend.run_before_start = [](FakeBackend& b) { b.end_requested(); };
+  std::ostringstream log;
+  AppRuntime runtime(AppParts{}, Context(), backend, log);
+  ASSERT_TRUE(runtime.Run().has_value());
+  EXPECT_TRUE(backend.quit_requested);
+}
+
 }  // namespace
 }  // namespace shellkit
