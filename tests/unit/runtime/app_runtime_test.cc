@@ -188,6 +188,8 @@ TEST(AppRuntimeTest, AnotherStartBringsTheShownWindowsToTheFrontAndOpensNothing)
     return {};
   };
   backend.loop = [&](FakeBackend& b) {
+    // The fake does not follow Present; the configured hidden window is hidden.
+    b.Find("hidden")->window->visible = false;
     b.activate();
     EXPECT_EQ(b.created.size(), 2u);
     EXPECT_EQ(b.Find("main")->window->presented, 2);
