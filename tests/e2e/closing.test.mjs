@@ -62,6 +62,17 @@ async function touchPage(run) {
 
 const questionWindows = (run) => run.windowsNamed(QUESTION_TITLE);
 
+// Sends keys to the question shown now. A question the engine asks again
+// replaces the window that showed the older one, so the window is looked up
+// right before the keys go to it.
+async function answerQuestion(run, ...keys) {
+  await waitFor(async () => {
+    const [shown] = await questionWindows(run);
+    if (!shown) return false;
+    return run.xdotool('key', '--window', shown, ...keys).then(() => true, () => false);
+  }, { what: `the question to take ${keys.join(' ')}`, detail: () => 'stderr:\n' + run.stderr });
+}
+
 // Sends one close request and follows what happens: when the main window
 // went from the screen and when the program ended (ms after the request),
 // and its exit status.
@@ -98,7 +109,7 @@ test('unsaved work: the question is shown; "stay" keeps the page, "leave" ends t
   assert.deepEqual(await run.windowsNamed('^' + '澄岳3DCAD-智能设计' + '$'), [mainWindow]);
 
   // Stay (the default answer; Escape says the same).
-  await run.xdotool('key', '--window', question, 'Escape');
+  await answerQuestion(run, 'Escape');
   await waitFor(async () => (await questionWindows(run)).length === 0, { what: 'the question to go away' });
   assert.equal(run.exitStatus, undefined, 'the program still runs');
   assert.deepEqual(await doc.eval('return { state: window.modelState, asked: window.asked, h1: document.querySelector("h1").textContent };'),
@@ -110,11 +121,11 @@ test('unsaved work: the question is shown; "stay" keeps the page, "leave" ends t
 
   // Close again and leave.
   await run.requestClose();
-  const [again] = await waitFor(async () => {
+  await waitFor(async () => {
     const found = await questionWindows(run);
     return found.length === 1 && found;
   }, { what: 'the question again' });
-  await run.xdotool('key', '--window', again, 'Tab', 'Return');
+  await answerQuestion(run, 'Tab', 'Return');
   const status = await run.waitForExit({ timeout: 30_000 });
   assert.deepEqual(status, { code: 0, signal: null }, run.stderr);
   assert.doesNotMatch(run.stderr, NO_ANSWER_LINE);

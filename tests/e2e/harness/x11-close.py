@@ -2,7 +2,7 @@
 # the close button: a WM_DELETE_WINDOW client message. Usage: x11-close.py WINDOW_ID
 import sys
 
-from Xlib import X, display, protocol
+from Xlib import X, display, error, protocol
 
 dpy = display.Display()
 window = dpy.create_resource_object("window", int(sys.argv[1], 0))
@@ -16,5 +16,11 @@ event = protocol.event.ClientMessage(
 window.send_event(event, event_mask=X.NoEventMask)
 # A round trip, not just a flush: closing the connection right after a flush
 # has lost the request now and then (the program never got the message).
-dpy.sync()
-dpy.close()
+# A program that closes at once can take its X server with it (xvfb-run ends
+# with the program) before this connection is closed: the request was then
+# delivered and acted on.
+try:
+    dpy.sync()
+    dpy.close()
+except error.ConnectionClosedError:
+    pass
