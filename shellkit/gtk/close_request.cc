@@ -10,6 +10,11 @@ namespace {
 using Action = CloseRequestPolicy::Action;
 using Clock = CloseRequestPolicy::Clock;
 
+// How long a page that agreed to close has to answer a trivial script before
+// its web process is taken to be stuck (a beforeunload handler that loops
+// makes the engine give up on it and close, with the process still spinning).
+constexpr guint kResponseWaitMs = 1000;
+
 }  // namespace
 
 CloseRequestGuard::CloseRequestGuard(GtkWindow* window, WebKitWebView* view)
@@ -22,6 +27,8 @@ CloseRequestGuard::CloseRequestGuard(GtkWindow* window, WebKitWebView* view)
 
 CloseRequestGuard::~CloseRequestGuard() {
   CancelTick();
+  if (response_wait_source_ != 0) g_source_remove(response_wait_source_);
+  if (response_probe_) g_cancellable_cancel(response_probe_.get());
   question_.reset();
   if (pending_dialog_) {
     webkit_script_dialog_close(pending_dialog_.get());
@@ -36,6 +43,8 @@ CloseRequestGuard::~CloseRequestGuard() {
 
 void CloseRequestGuard::CloseWithoutAsking() {
   CancelTick();
+  if (response_wait_source_ != 0) g_source_remove(std::exchange(response_wait_source_, 0));
+  if (response_probe_) g_cancellable_cancel(response_probe_.get());
   // A question still open is answered "leave": the page is going anyway.
   question_.reset();
   if (pending_dialog_) {
@@ -53,7 +62,42 @@ gboolean CloseRequestGuard::OnCloseRequest(GtkWindow*, gpointer self) {
 }
 
 void CloseRequestGuard::OnViewClose(WebKitWebView*, gpointer self) {
-  static_cast<CloseRequestGuard*>(self)->CloseWithoutAsking();
+  static_cast<CloseRequestGuard*>(self)->CloseOnceThePageResponds();
+}
+
+// The window goes as soon as the page's process answers; a process that does
+// not answer within kResponseWaitMs is ended first. Destroying the view of a
+// healthy page instead lets its pagehide and unload handlers run.
+void CloseRequestGuard::CloseOnceThePageResponds() {
+  if (response_probe_) return;  // Already waiting.
+  response_probe_ = GObjectPtr<GCancellable>::Adopt(g_cancellable_new());
+  webkit_web_view_evaluate_javascript(
+      view_, "0", -1, nullptr, nullptr, response_probe_.get(),
+      +[](GObject* view, GAsyncResult* result, gpointer self) {
+        GError* raw_error = nullptr;
+        GObjectPtr<JSCValue> value = GObjectPtr<JSCValue>::Adopt(
+            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &raw_error));
+        GObjectPtr<GError> error = GObjectPtr<GError>::Adopt(raw_error);
+        // Cancelled: the guard is gone or has closed the window already.
+        if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+        static_cast<CloseRequestGuard*>(self)->CloseWithoutAsking();
+      },
+      this);
+  response_wait_source_ = g_timeout_add(
+      kResponseWaitMs,
+      +[](gpointer self) -> gboolean {
+        auto* guard = static_cast<CloseRequestGuard*>(self);
+        guard->response_wait_source_ = 0;
+        g_printerr("[shellkit] the page's process does not respond; ending it with the window\n");
+        guard->EndUnresponsivePage();
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
+
+void CloseRequestGuard::EndUnresponsivePage() {
+  webkit_web_view_terminate_web_process(view_);
+  CloseWithoutAsking();
 }
 
 gboolean CloseRequestGuard::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog,
@@ -76,7 +120,7 @@ void CloseRequestGuard::Follow(Action action) {
       break;
     case Action::kCloseNow:
       g_printerr("[shellkit] the page did not answer the close request in time; closing\n");
-      CloseWithoutAsking();
+      EndUnresponsivePage();
       break;
   }
 }

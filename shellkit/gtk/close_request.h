@@ -16,7 +16,8 @@ namespace shellkit::gtk {
 // request asks the page (its beforeunload handler), the engine's leave/stay
 // question is shown as a LeaveStayDialog, and the window is destroyed when
 // the page agrees, the user leaves, or the page does not answer in time
-// (CloseRequestPolicy).
+// (CloseRequestPolicy). A page that stopped answering has its web process
+// ended with the window, so that it does not outlive the program spinning.
 class CloseRequestGuard {
  public:
   CloseRequestGuard(GtkWindow* window, WebKitWebView* view);
@@ -35,6 +36,8 @@ class CloseRequestGuard {
   void Follow(CloseRequestPolicy::Action action);
   void ScheduleTick();
   void CancelTick();
+  void CloseOnceThePageResponds();
+  void EndUnresponsivePage();
   void AskUser(WebKitScriptDialog* dialog);
   void FinishQuestion(bool leave);
 
@@ -42,6 +45,8 @@ class CloseRequestGuard {
   WebKitWebView* view_;
   CloseRequestPolicy policy_;
   guint tick_source_ = 0;
+  guint response_wait_source_ = 0;
+  GObjectPtr<GCancellable> response_probe_;
   GObjectPtr<WebKitScriptDialog> pending_dialog_;  // While the user is asked.
   std::unique_ptr<LeaveStayDialog> question_;
 };

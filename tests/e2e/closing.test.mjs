@@ -8,7 +8,7 @@
 // is there at the next start.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { randomBytes } from 'node:crypto';
@@ -54,23 +54,34 @@ async function start(pathName, t, { dataHome, label = 'closing' } = {}) {
 }
 
 // The engine honours a page's beforeunload question only after the user
-// has interacted with the page: a click on it.
-async function touchPage(run) {
+// has interacted with the page: a click on it, repeated until the page has
+// seen it (a click that comes before the page takes input is lost).
+async function touchPage(run, doc) {
   const id = await run.windowId();
-  await run.xdotool('mousemove', '--window', id, '400', '300', 'click', '1');
+  await doc.eval(`window.clicksSeen = 0;
+    window.addEventListener('mousedown', () => { window.clicksSeen++; }, true);
+    return true;`);
+  let clicks = 0;
+  await waitFor(async () => {
+    if (await doc.eval('return window.clicksSeen > 0;')) return true;
+    if (clicks++ % 10 === 0) await run.xdotool('mousemove', '--window', id, '400', '300', 'click', '1');
+    return false;
+  }, { what: 'the page to see a click', detail: () => 'stderr:\n' + run.stderr });
 }
 
 const questionWindows = (run) => run.windowsNamed(QUESTION_TITLE);
 
-// Sends keys to the question shown now. A question the engine asks again
-// replaces the window that showed the older one, so the window is looked up
-// right before the keys go to it.
+// Sends keys to the question shown now, as a user types them: the question
+// window gets the input focus and the keys go through the X server's test
+// extension. (Keys sent to a window by id fail once that window goes away
+// between the press and the release, which is what an answer does.)
 async function answerQuestion(run, ...keys) {
   await waitFor(async () => {
     const [shown] = await questionWindows(run);
     if (!shown) return false;
-    return run.xdotool('key', '--window', shown, ...keys).then(() => true, () => false);
-  }, { what: `the question to take ${keys.join(' ')}`, detail: () => 'stderr:\n' + run.stderr });
+    return run.xdotool('windowfocus', '--sync', shown).then(() => true, () => false);
+  }, { what: 'the question to take the input focus', detail: () => 'stderr:\n' + run.stderr });
+  await run.xdotool('key', '--clearmodifiers', ...keys);
 }
 
 // Sends one close request and follows what happens: when the main window
@@ -91,15 +102,9 @@ async function closeAndFollow(run) {
   return { windowGone, ended: Date.now() - asked, status: run.exitStatus };
 }
 
-// Known fault, open: in the current program the question window, once shown,
-// often stops taking keys (xdotool's key events meet a window that is gone:
-// BadWindow) and the stay/leave answer never arrives; a build of the same
-// close handling before the backend moved behind the core runtime passed this
-// every time. Kept running as a to-do so that its result stays in sight
-// until the fault is found.
-test('unsaved work: the question is shown; "stay" keeps the page, "leave" ends the program', { todo: 'the question window stops taking keys now and then' }, async (t) => {
+test('unsaved work: the question is shown; "stay" keeps the page, "leave" ends the program', async (t) => {
   const { run, doc } = await start('/unsaved.html', t, { label: 'closing-unsaved' });
-  await touchPage(run);
+  await touchPage(run, doc);
   await doc.eval(`window.unsaved = true; window.modelState = 'edited-42'; return true;`);
   const mainWindow = await run.windowId();
 
@@ -116,7 +121,7 @@ test('unsaved work: the question is shown; "stay" keeps the page, "leave" ends t
 
   // Stay (the default answer; Escape says the same).
   await answerQuestion(run, 'Escape');
-  await waitFor(async () => (await questionWindows(run)).length === 0, { what: 'the question to go away' });
+  await waitFor(async () => (await questionWindows(run)).length === 0, { what: 'the question to go away', detail: () => 'stderr:\n' + run.stderr });
   assert.equal(run.exitStatus, undefined, 'the program still runs');
   assert.deepEqual(await doc.eval('return { state: window.modelState, asked: window.asked, h1: document.querySelector("h1").textContent };'),
     { state: 'edited-42', asked: 1, h1: 'model' }, 'the same document, untouched');
@@ -130,7 +135,7 @@ test('unsaved work: the question is shown; "stay" keeps the page, "leave" ends t
   await waitFor(async () => {
     const found = await questionWindows(run);
     return found.length === 1 && found;
-  }, { what: 'the question again' });
+  }, { what: 'the question again', detail: () => 'stderr:\n' + run.stderr });
   await answerQuestion(run, 'Tab', 'Return');
   const status = await run.waitForExit({ timeout: 30_000 });
   assert.deepEqual(status, { code: 0, signal: null }, run.stderr);
@@ -143,7 +148,7 @@ test('Alt+F4 on a desktop with a window manager asks the page the same way', asy
   const run = await launchShell({ ...world, env: { ORVANE_ENV: 'local', ORVANE_LOCAL_URL: url }, label: 'closing-alt-f4', windowManager: true });
   t.after(() => run.stop());
   const doc = await world.site.waitForDocument((d) => d.time >= begin && d.href === url);
-  await touchPage(run);
+  await touchPage(run, doc);
   await doc.eval('window.unsaved = true; return true;');
   // Pressed again until the question shows: the window manager may not
   // have taken its keys yet when the page is up. A request while the
@@ -164,8 +169,8 @@ test('Alt+F4 on a desktop with a window manager asks the page the same way', asy
 
 test('a page without unsaved work closes at once, without a question', async (t) => {
   for (const pathName of ['/plain.html', '/unsaved.html']) {
-    const { run } = await start(pathName, t, { label: 'closing-plain' });
-    await touchPage(run);
+    const { run, doc } = await start(pathName, t, { label: 'closing-plain' });
+    await touchPage(run, doc);
     const { windowGone, ended, status } = await closeAndFollow(run);
     t.diagnostic(`${pathName}: after the close request, the window went after ${windowGone} ms, the program ended after ${ended} ms`);
     await run.waitForExit();
@@ -177,11 +182,19 @@ test('a page without unsaved work closes at once, without a question', async (t)
 // The engine's web process itself, not the sandbox launcher around it.
 const WEB_PROCESS = /^\S*\/WebKitWebProcess /;
 
-// Known fault, open: after a close request on a page whose beforeunload
-// handler loops, the program ends within a second, but now and then something
-// of the run keeps the program's output open for more than 10 s (the looping
-// web process is the suspect). Kept running as a to-do until that is found.
-test('a page that hangs, throws or does not answer at all does not keep the window open', { todo: 'the output of a run with a looping page can stay open' }, async (t) => {
+// A process that still runs, not one that ended and waits to be reaped.
+function running(pid) {
+  try {
+    return !/^State:\s+[ZX]/m.test(readFileSync(`/proc/${pid}/status`, 'utf8'));
+  } catch {
+    return false;
+  }
+}
+
+// The engine gives up on a page whose beforeunload handler loops and closes
+// it, but its web process would go on spinning after the program ended: the
+// shell ends a process that does not answer along with the window.
+test('a page that hangs, throws or does not answer at all does not keep the window open', async (t) => {
   const cases = [
     { name: 'beforeunload loops', pathName: '/hangs.html' },
     { name: 'beforeunload throws', pathName: '/throws.html' },
@@ -189,16 +202,18 @@ test('a page that hangs, throws or does not answer at all does not keep the wind
   ];
   for (const c of cases) {
     const { run, doc } = await start(c.pathName, t, { label: 'closing-no-answer' });
-    await touchPage(run);
-    const stopped = c.stopWebProcess ? run.descendants(WEB_PROCESS) : [];
-    if (c.stopWebProcess) await doc.eval('window.unsaved = true; return true;');
-    for (const pid of stopped) process.kill(pid, 'SIGSTOP');
+    await touchPage(run, doc);
+    const webProcesses = run.descendants(WEB_PROCESS);
+    assert.notEqual(webProcesses.length, 0, 'the page has a web process');
+    if (c.stopWebProcess) {
+      await doc.eval('window.unsaved = true; return true;');
+      for (const pid of webProcesses) process.kill(pid, 'SIGSTOP');
+    }
     const { windowGone, ended, status } = await closeAndFollow(run);
     t.diagnostic(`${c.name}: after the close request, the window went after ${windowGone} ms, the program ended after ${ended} ms`);
-    // A stopped process would hold the output open.
-    for (const pid of stopped) try { process.kill(pid, 'SIGKILL'); } catch {}
     await run.waitForExit();
     assert.deepEqual(status, { code: 0, signal: null }, `${c.name}\n${run.stderr}`);
+    assert.deepEqual(webProcesses.filter(running), [], `${c.name}: no web process outlives the program`);
   }
 });
 
@@ -227,7 +242,7 @@ test('SIGTERM right after the page stored something: clean exit, and it is there
 test('SIGINT and SIGHUP end the program cleanly without asking, even with unsaved work', async (t) => {
   for (const signal of ['SIGINT', 'SIGHUP']) {
     const { run, doc } = await start('/unsaved.html', t, { label: `closing-${signal}` });
-    await touchPage(run);
+    await touchPage(run, doc);
     await doc.eval('window.unsaved = true; return true;');
     await run.signal(signal);
     const status = await run.waitForExit({ timeout: 30_000 });
