@@ -9,6 +9,9 @@ namespace shellkit::gtk::js {
 // WebKit's "post" (and "ready") for the core's channel script.
 extern const std::string_view kWebKitPostScript;
 
+// Reports the file inputs the user activates (FileInputChooser).
+extern const std::string_view kFileInputWatchScript;
+
 }  // namespace shellkit::gtk::js
 
 #endif  // SHELLKIT_GTK_JS_SOURCES_H_

@@ -10,6 +10,7 @@
 #include "shellkit/core/backend.h"
 #include "shellkit/core/file_drop.h"
 #include "shellkit/gtk/close_request.h"
+#include "shellkit/gtk/file_chooser.h"
 #include "shellkit/gtk/gobject_ptr.h"
 #include "shellkit/gtk/ipc_channel.h"
 #include "shellkit/gtk/network_return.h"
@@ -76,6 +77,7 @@ class GtkWebviewWindow final : public BackendWindow {
   std::unique_ptr<IpcChannel> channel_;
   // Only while the view exists.
   std::unique_ptr<CloseRequestGuard> close_guard_;
+  std::unique_ptr<FileInputChooser> file_chooser_;
   std::unique_ptr<NetworkReturnWatch> network_return_;
   std::unique_ptr<PageFailures> failures_;
   // Address of the document now shown, as committed by the engine.

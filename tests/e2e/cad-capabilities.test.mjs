@@ -287,12 +287,9 @@ test('product pages: `multiple` is honoured: select-all in a folder gives the pa
   assert.match(chosenFromFolder.find((f) => f.name === 'housing.stp').text, /CARTESIAN_POINT/);
 });
 
-// The engine's own chooser filters by the MIME types of `accept` only; the
-// extensions (".step,.stp") are not handed to the shell by WebKitGTK 2.50's
-// file-chooser request, so the note is still offered.
-test('product pages: `accept` by extension leaves the note out of the chooser', {
-  todo: 'WebKitGTK 2.50 filters the chooser by accepted MIME types only',
-}, () => {
+// The engine hands the shell only the MIME types of `accept`; the shell
+// narrows the chooser to the extensions itself (FileInputChooser).
+test('product pages: `accept` by extension leaves the note out of the chooser', () => {
   assert.deepEqual(chosenFromFolder?.map((f) => f.name).sort(), ['bracket.step', 'housing.stp']);
 });
 

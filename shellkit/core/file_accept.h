@@ -1,0 +1,28 @@
+#ifndef SHELLKIT_CORE_FILE_ACCEPT_H_
+#define SHELLKIT_CORE_FILE_ACCEPT_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shellkit {
+
+// The file-name extensions an `<input type=file accept="…">` list names, in
+// lower case and without their dot (".step, .STP" → "step", "stp"), for the
+// file chooser's filter. The engine hands the shell only the list's MIME
+// types; an extension-only list (a CAD page's ".step,.stp") would otherwise
+// not narrow the chooser at all. MIME tokens are left out here. A token that
+// is not a plain extension (empty, glob or path characters, control
+// characters, overlong) is skipped; duplicates are dropped; at most
+// kMaxAcceptedExtensions are kept.
+inline constexpr std::size_t kMaxAcceptedExtensions = 64;
+inline constexpr std::size_t kMaxExtensionBytes = 32;
+
+std::vector<std::string> AcceptedExtensions(std::string_view accept);
+
+// The filter's name as the chooser shows it: ".step, .stp".
+std::string AcceptedExtensionsLabel(const std::vector<std::string>& extensions);
+
+}  // namespace shellkit
+
+#endif  // SHELLKIT_CORE_FILE_ACCEPT_H_
