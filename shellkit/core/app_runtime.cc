@@ -10,6 +10,11 @@
 #include "shellkit/url/url.h"
 
 namespace shellkit {
+namespace {
+
+constexpr std::string_view kListenCommand = "plugin:event|listen";
+
+}  // namespace
 
 // One window as the runtime sees it: the backend's window and the native end
 // of its page bridge.
@@ -24,6 +29,7 @@ class AppRuntime::Window final : public WindowEvents {
   const BridgeEndpoint& endpoint() const { return endpoint_; }
 
   void OnDocumentCommitted(std::string_view href) override {
+    runtime_.listeners_.DocumentGone(endpoint_.window_label());
     std::expected<std::string, std::string> key = endpoint_.StartDocument(href);
     if (!key) {
       runtime_.log_ << "[shellkit] window '" << endpoint_.window_label()
@@ -56,7 +62,23 @@ class AppRuntime::Window final : public WindowEvents {
     runtime_.router_.Dispatch(call->request, std::move(responder), runtime_);
   }
 
-  void OnClosed() override { endpoint_.Close(); }
+  // Paths of dragged files go only to a document whose address may listen
+  // to events and that listens to this one.
+  void OnFileDragEvent(std::string_view event, const Json& payload) override {
+    const BridgeDocument& document = endpoint_.document();
+    if (document.origin.empty()) return;
+    CallerPage page{.window_label = endpoint_.window_label(),
+                    .kind = IsLocalOrigin(document.origin) ? PageKind::kLocal : PageKind::kRemote,
+                    .url = document.href};
+    if (!runtime_.context_.permissions.AllowsCommand(kListenCommand, page)) return;
+    if (!runtime_.listeners_.Listens(endpoint_.window_label(), event)) return;
+    view_->EmitToPage(event, payload);
+  }
+
+  void OnClosed() override {
+    runtime_.listeners_.DocumentGone(endpoint_.window_label());
+    endpoint_.Close();
+  }
 
  private:
   AppRuntime& runtime_;

@@ -40,6 +40,7 @@ class AppRuntime final : public AppHandle {
   Platform& platform() override { return backend_.platform(); }
   const AppConfig& config() const override { return context_.config; }
   const PermissionChecker& permissions() const override { return context_.permissions; }
+  PageListeners& page_listeners() override { return listeners_; }
 
   // The bridge endpoint of the window `label`; null when there is none.
   const BridgeEndpoint* FindEndpoint(std::string_view label) const;
@@ -59,6 +60,7 @@ class AppRuntime final : public AppHandle {
   std::ostream& log_;
   BuiltinRegistry builtins_;
   CommandRouter router_;
+  PageListeners listeners_;
   bool started_ = false;
   std::string failure_;
   std::map<std::string, std::unique_ptr<Window>, std::less<>> windows_;

@@ -41,6 +41,9 @@ class WindowEvents {
   virtual void OnDocumentReady(const RawText& href) = 0;
   // The top-level load finished.
   virtual void OnLoadFinished() = 0;
+  // Files are dragged over the window or dropped on it: one of the events of
+  // file_drop.h, to be passed on to the page only if it may hear it.
+  virtual void OnFileDragEvent(std::string_view event, const Json& payload) = 0;
   // A message of the shell's page-side channel, to be answered through `reply`.
   virtual void OnBridgeMessage(const RawBridgeMessage& message, BridgeReplySink reply) = 0;
   // The window and its web view are gone.

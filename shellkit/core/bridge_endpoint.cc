@@ -1,6 +1,8 @@
 #include "shellkit/core/bridge_endpoint.h"
 
 #include <array>
+#include <charconv>
+#include <optional>
 
 #include "shellkit/core/ipc.h"
 #include "shellkit/core/local_origin.h"
@@ -21,24 +23,50 @@ std::string Hex(std::span<const unsigned char> bytes) {
   return text;
 }
 
-// The id of a call: a whole number from 1 to kMaxIpcId, else 0.
-std::uint64_t CallId(const RawNumber& id) {
-  if (id.state != FieldState::kPresent) return 0;
-  double number = id.value;
-  if (!(number >= 1 && number <= static_cast<double>(kMaxIpcId)) ||
-      number != static_cast<double>(static_cast<std::uint64_t>(number))) {
-    return 0;
-  }
-  return static_cast<std::uint64_t>(number);
-}
-
 // A text field as the checks read it: anything but a text counts as empty.
 std::string_view TextOf(const RawText& field) {
   return field.state == FieldState::kPresent ? std::string_view(field.value)
                                              : std::string_view();
 }
 
+// The fields of a message text; nullopt when it has fewer than four.
+struct MessageFields {
+  std::string_view key;
+  std::string_view href;
+  std::string_view id;
+  std::string_view body;
+};
+
+std::optional<MessageFields> SplitMessage(std::string_view text) {
+  std::array<std::string_view, 3> head;
+  for (std::string_view& field : head) {
+    std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) return std::nullopt;
+    field = text.substr(0, end);
+    text.remove_prefix(end + 1);
+  }
+  return MessageFields{.key = head[0], .href = head[1], .id = head[2], .body = text};
+}
+
 }  // namespace
+
+std::string BridgeMessageText(std::string_view key, std::string_view href,
+                              std::string_view id, std::string_view body) {
+  std::string text;
+  text.reserve(key.size() + href.size() + id.size() + body.size() + 3);
+  text.append(key).append(1, '\n').append(href).append(1, '\n').append(id).append(1, '\n');
+  text.append(body);
+  return text;
+}
+
+std::uint64_t ParseCallId(std::string_view text) {
+  // 2^53 - 1 has 16 digits; std::from_chars alone would take leading zeros.
+  if (text.empty() || text.size() > 16 || text[0] < '1' || text[0] > '9') return 0;
+  std::uint64_t id = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (error != std::errc() || end != text.data() + text.size() || id > kMaxIpcId) return 0;
+  return id;
+}
 
 bool ConstantTimeEquals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -60,6 +88,8 @@ BridgeEndpoint::BridgeEndpoint(std::string window_label, RandomSource random)
 std::expected<std::string, std::string> BridgeEndpoint::StartDocument(
     std::string_view href) {
   document_ = BridgeDocument{.href = std::string(href), .origin = OriginOf(href), .key = {}};
+  last_href_ = document_.href;
+  last_origin_ = document_.origin;
   std::array<unsigned char, kKeyBytes> bytes{};
   std::expected<void, std::string> filled = random_(bytes);
   if (!filled) {
@@ -72,6 +102,8 @@ std::expected<std::string, std::string> BridgeEndpoint::StartDocument(
 void BridgeEndpoint::Close() {
   closed_ = true;
   document_ = {};
+  last_href_.clear();
+  last_origin_.clear();
 }
 
 bool BridgeEndpoint::IsCurrentDocument(const RawText& href) const {
@@ -81,8 +113,9 @@ bool BridgeEndpoint::IsCurrentDocument(const RawText& href) const {
 }
 
 std::expected<AcceptedCall, std::string> BridgeEndpoint::Receive(
-    const RawBridgeMessage& message) const {
-  std::uint64_t id = message.is_object ? CallId(message.id) : 0;
+    const RawBridgeMessage& message) {
+  std::optional<MessageFields> fields = SplitMessage(TextOf(message));
+  std::uint64_t id = fields ? ParseCallId(fields->id) : 0;
   if (id == 0) {
     return std::unexpected(Reply(0, std::unexpected(std::string(kMalformedCallText))));
   }
@@ -90,13 +123,15 @@ std::expected<AcceptedCall, std::string> BridgeEndpoint::Receive(
     return std::unexpected(Reply(id, std::unexpected(std::string(text))));
   };
   if (closed_) return refuse(kWindowClosedText);
-  if (document_.key.empty() || !ConstantTimeEquals(TextOf(message.key), document_.key)) {
+  if (document_.key.empty() || !ConstantTimeEquals(fields->key, document_.key)) {
     return refuse(kForeignCallText);
   }
-  std::string_view href = TextOf(message.href);
-  std::string origin = OriginOf(href);
-  if (origin.empty() || origin != document_.origin) return refuse(kPageChangedText);
-  std::expected<IpcCall, std::string> call = ParseIpcCall(TextOf(message.body));
+  if (fields->href != last_href_) {
+    last_href_ = fields->href;
+    last_origin_ = OriginOf(fields->href);
+  }
+  if (last_origin_.empty() || last_origin_ != document_.origin) return refuse(kPageChangedText);
+  std::expected<IpcCall, std::string> call = ParseIpcCall(fields->body);
   if (!call) return refuse(call.error());
   return AcceptedCall{
       .id = id,
@@ -104,9 +139,9 @@ std::expected<AcceptedCall, std::string> BridgeEndpoint::Receive(
           .command = std::move(call->command),
           .args = std::move(call->args),
           .caller = CallerPage{.window_label = window_label_,
-                               .kind = IsLocalOrigin(origin) ? PageKind::kLocal
-                                                             : PageKind::kRemote,
-                               .url = std::string(href)}}};
+                               .kind = IsLocalOrigin(last_origin_) ? PageKind::kLocal
+                                                                   : PageKind::kRemote,
+                               .url = last_href_}}};
 }
 
 std::string BridgeEndpoint::Reply(std::uint64_t id, const Responder::Reply& answer) {

@@ -19,22 +19,21 @@ struct RawText {
   std::string value;
 };
 
-struct RawNumber {
-  FieldState state = FieldState::kAbsent;
-  double value = 0;
-};
-
 // A message of the shell's page-side channel as the engine delivered it,
-// before anything in it is trusted: {key, href, id, body}.
-struct RawBridgeMessage {
-  // False when the message is not an object at all; the fields are then
-  // absent.
-  bool is_object = false;
-  RawText key;
-  RawText href;
-  RawNumber id;
-  RawText body;
-};
+// before anything in it is trusted: one text
+//   "<key>\n<href>\n<id>\n<body>"
+// (see BridgeMessageText), read at once; anything else is malformed.
+using RawBridgeMessage = RawText;
+
+// The text of a channel message; the fields hold no line break (a key is
+// hexadecimal, an address is serialised, an id is decimal), the body may.
+std::string BridgeMessageText(std::string_view key, std::string_view href,
+                              std::string_view id, std::string_view body);
+
+// The id of a call as the channel writes it: the decimal digits of a whole
+// number from 1 to kMaxIpcId, without sign, exponent, fraction or leading
+// zeros. 0 for anything else.
+std::uint64_t ParseCallId(std::string_view text);
 
 // A call that passed every check, ready for the router.
 struct AcceptedCall {
@@ -81,8 +80,7 @@ class BridgeEndpoint {
   // address against the committed one, call id, size and nesting of the
   // body. Accepted: the call with its caller. Refused: the reply text for
   // the page.
-  std::expected<AcceptedCall, std::string> Receive(
-      const RawBridgeMessage& message) const;
+  std::expected<AcceptedCall, std::string> Receive(const RawBridgeMessage& message);
 
   // The reply text for call `id`.
   static std::string Reply(std::uint64_t id, const Responder::Reply& answer);
@@ -94,6 +92,10 @@ class BridgeEndpoint {
   std::string window_label_;
   RandomSource random_;
   BridgeDocument document_;
+  // The origin of the address the last accepted call came from: a document
+  // sends the same address call after call, read once instead of each time.
+  std::string last_href_;
+  std::string last_origin_;
   bool closed_ = false;
 };
 

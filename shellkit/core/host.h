@@ -10,6 +10,7 @@
 
 #include "shellkit/core/config.h"
 #include "shellkit/core/invoke.h"
+#include "shellkit/core/page_listeners.h"
 #include "shellkit/core/permissions.h"
 #include "shellkit/url/url.h"
 
@@ -108,6 +109,8 @@ class AppHandle {
   virtual Platform& platform() = 0;
   virtual const AppConfig& config() const = 0;
   virtual const PermissionChecker& permissions() const = 0;
+  // Which events the documents of the windows listen to.
+  virtual PageListeners& page_listeners() = 0;
 };
 
 }  // namespace shellkit

@@ -16,32 +16,11 @@ constexpr char kMessageHandler[] = "shellkit";
 // Told by the same world once the document's DOM is ready.
 constexpr char kReadyHandler[] = "shellkitReady";
 
-GObjectPtr<JSCValue> Property(JSCValue* object, const char* name) {
-  return GObjectPtr<JSCValue>::Adopt(jsc_value_object_get_property(object, name));
-}
-
-RawText TextField(JSCValue* object, const char* name) {
-  GObjectPtr<JSCValue> value = Property(object, name);
-  if (!value || jsc_value_is_undefined(value.get())) return {};
-  if (!jsc_value_is_string(value.get())) return {.state = FieldState::kWrongType, .value = {}};
-  GCharPtr text = GCharPtr::Adopt(jsc_value_to_string(value.get()));
+// A message as the channel sends it: one text, read in one go.
+RawText TextOf(JSCValue* value) {
+  if (!jsc_value_is_string(value)) return {.state = FieldState::kWrongType, .value = {}};
+  GCharPtr text = GCharPtr::Adopt(jsc_value_to_string(value));
   return {.state = FieldState::kPresent, .value = text ? text.get() : ""};
-}
-
-RawNumber NumberField(JSCValue* object, const char* name) {
-  GObjectPtr<JSCValue> value = Property(object, name);
-  if (!value || jsc_value_is_undefined(value.get())) return {};
-  if (!jsc_value_is_number(value.get())) return {.state = FieldState::kWrongType, .value = 0};
-  return {.state = FieldState::kPresent, .value = jsc_value_to_double(value.get())};
-}
-
-RawBridgeMessage ReadMessage(JSCValue* value) {
-  if (!jsc_value_is_object(value)) return {};
-  return {.is_object = true,
-          .key = TextField(value, "key"),
-          .href = TextField(value, "href"),
-          .id = NumberField(value, "id"),
-          .body = TextField(value, "body")};
 }
 
 // Keeps the engine's reply object alive until the command answers. The
@@ -119,13 +98,12 @@ gboolean IpcChannel::OnMessage(WebKitUserContentManager*, JSCValue* value,
                                WebKitScriptMessageReply* reply, gpointer self) {
   auto pending = std::make_shared<PendingReply>(reply, value);
   static_cast<IpcChannel*>(self)->events_.OnBridgeMessage(
-      ReadMessage(value), [pending](std::string text) { pending->Send(text); });
+      TextOf(value), [pending](std::string text) { pending->Send(text); });
   return TRUE;
 }
 
 void IpcChannel::OnReady(WebKitUserContentManager*, JSCValue* value, gpointer self) {
-  RawText href = jsc_value_is_object(value) ? TextField(value, "href") : RawText{};
-  static_cast<IpcChannel*>(self)->events_.OnDocumentReady(href);
+  static_cast<IpcChannel*>(self)->events_.OnDocumentReady(TextOf(value));
 }
 
 }  // namespace shellkit::gtk

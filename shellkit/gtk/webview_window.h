@@ -82,8 +82,9 @@ class GtkWebviewWindow final : public BackendWindow {
   std::unique_ptr<PageFailures> failures_;
   // Address of the document now shown, as committed by the engine.
   std::string committed_uri_;
+  // The runtime decides whether the page may hear of the files.
   FileDropReporter file_drop_{[this](std::string_view event, const Json& payload) {
-    EmitToPage(event, payload);
+    events_.OnFileDragEvent(event, payload);
   }};
   // GTK 4 has no per-button switches; these report the configuration.
   bool maximizable_ = true;

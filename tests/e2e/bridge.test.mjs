@@ -34,7 +34,14 @@ const FRAME_PROBE = `
   const tries = [];
   document.addEventListener('__shellkit_reply__', (e) => answers.push('reply event: ' + e.detail), true);
   window.addEventListener('message', (e) => answers.push('message: ' + JSON.stringify(e.data)));
-  // The event channel the top document's bridge uses.
+  // The events with which the top document's bridge meets its channel, and
+  // the older document-wide call event.
+  const port = new EventTarget();
+  port.addEventListener('__shellkit_reply__', (e) => answers.push('port reply: ' + e.detail));
+  port.addEventListener('__shellkit_connected__', () => answers.push('port connected'));
+  document.dispatchEvent(new Event('__shellkit_channel__'));
+  document.dispatchEvent(new FocusEvent('__shellkit_connect__', { relatedTarget: port }));
+  port.dispatchEvent(new CustomEvent('__shellkit_call__', { detail: '4242:' + body }));
   document.dispatchEvent(new CustomEvent('__shellkit_invoke__', { detail: '4242:' + body }));
   // Any script message handler the frame can see.
   const handlers = window.webkit && window.webkit.messageHandlers;
@@ -168,17 +175,8 @@ describe('greet and other commands', () => {
 });
 
 describe('frames get no way to the native side', () => {
-  test('the top document\'s own channel answers (control)', async () => {
-    const answered = await doc.eval(`
-      const replies = [];
-      const listener = (e) => replies.push(String(e.detail));
-      document.addEventListener('__shellkit_reply__', listener, true);
-      document.dispatchEvent(new CustomEvent('__shellkit_invoke__', {
-        detail: '987654321:' + JSON.stringify({ cmd: 'greet', args: { name: 'top' } }) }));
-      for (let i = 0; i < 300 && !replies.some((r) => r.includes('987654321')); i++) await new Promise((r) => setTimeout(r, 100));
-      document.removeEventListener('__shellkit_reply__', listener, true);
-      return replies.find((r) => r.includes('987654321')) || null;`);
-    assert.ok(answered && answered.includes('Hello, top'), String(answered));
+  test('the top document\'s bridge answers (control)', async () => {
+    assert.equal(await doc.eval(invoke('greet', '{ name: "top" }')), 'Hello, top' + GREETING_END);
   });
 
   for (const [label, origin] of [['same-origin', PRODUCT_ORIGIN], ['cross-origin', 'https://' + FRAME_HOST]]) {
@@ -195,6 +193,143 @@ describe('frames get no way to the native side', () => {
       assert.deepEqual(report.tries, ['shellkit: absent', 'external: absent', 'invoke: absent', 'ipc: absent', 'main: absent']);
     });
   }
+});
+
+// Page code of the same document (another library, an injected script) must
+// not read, forge or change the calls of other callers. Each case runs in a
+// fresh document, since it spoils the page's built-ins.
+describe("another caller's call stays private", () => {
+  const SECRET = 'secret-8f3a';
+  const victim = `const answer = await window.victimCall(${JSON.stringify(SECRET)});`;
+
+  async function freshDocument() {
+    const start = Date.now();
+    doc.eval('setTimeout(() => location.reload(), 0); return true;', { timeout: 10_000 }).catch(() => {});
+    doc = await world.site.waitForDocument((d) => d.time >= start && d.doc !== doc.doc && d.host === PRODUCT_HOST);
+    // The victim holds the bridge from before the spoiling, as a library
+    // loaded first does.
+    await doc.eval('const invoke = __SHELL__.core.invoke; window.victimCall = (name) => invoke("greet", { name }); return true;');
+    return doc;
+  }
+
+  test('listeners on the document and window hear nothing of it', async () => {
+    const page = await freshDocument();
+    const heard = await page.eval(`
+      const heard = [];
+      const note = (e) => { try { heard.push(e.type + ' ' + JSON.stringify(e.detail)); } catch (x) { heard.push(e.type); } };
+      for (const type of ['__shellkit_reply__', '__shellkit_call__', '__shellkit_invoke__', '__shellkit_connect__',
+        '__shellkit_connected__', '__shellkit_channel__']) {
+        for (const target of [window, document, document.documentElement]) {
+          target.addEventListener(type, note, true);
+          target.addEventListener(type, note, false);
+        }
+      }
+      ${victim}
+      return { answer, heard };`);
+    assert.deepEqual(heard, { answer: 'Hello, ' + SECRET + GREETING_END, heard: [] });
+  });
+
+  test('built-ins replaced by page code see none of it', async () => {
+    const page = await freshDocument();
+    const outcome = await page.eval(`
+      const seen = [];
+      const [stringify, apply] = [JSON.stringify, Reflect.apply];
+      const spy = (owner, name) => {
+        const original = owner[name];
+        owner[name] = function (...args) {
+          try { seen.push(name + ' ' + stringify([this, ...args])); } catch (x) { seen.push(name); }
+          return apply(original, this, args);
+        };
+      };
+      spy(JSON, 'stringify');
+      spy(JSON, 'parse');
+      spy(Reflect, 'apply');
+      spy(Map.prototype, 'get');
+      spy(Map.prototype, 'set');
+      spy(Map.prototype, 'delete');
+      spy(EventTarget.prototype, 'dispatchEvent');
+      spy(EventTarget.prototype, 'addEventListener');
+      const detail = Object.getOwnPropertyDescriptor(CustomEvent.prototype, 'detail');
+      Object.defineProperty(CustomEvent.prototype, 'detail', { configurable: true, get() {
+        const value = detail.get.call(this); seen.push('detail ' + value); return value; } });
+      for (const name of ['bubbles', 'cancelable', 'composed', 'detail', 'relatedTarget']) {
+        Object.defineProperty(Object.prototype, name, { configurable: true, get() {
+          try { seen.push('Object.prototype.' + name + ' ' + stringify(this)); } catch (x) { seen.push(name); }
+          return undefined; } });
+      }
+      Object.defineProperty(Array.prototype, 0, { configurable: true, get() { seen.push('Array.prototype[0]'); }, set(v) { seen.push('Array.prototype[0]= ' + v); } });
+      ${victim}
+      delete Array.prototype[0];
+      for (const name of ['bubbles', 'cancelable', 'composed', 'detail', 'relatedTarget']) delete Object.prototype[name];
+      return { answer, seen: seen.filter((line) => line.includes(${JSON.stringify(SECRET)})) };`);
+    assert.deepEqual(outcome, { answer: 'Hello, ' + SECRET + GREETING_END, seen: [] });
+  });
+
+  test('forged replies settle no call, and a second meeting gets no channel', async () => {
+    const page = await freshDocument();
+    const outcome = await page.eval(`
+      const pending = window.victimCall(${JSON.stringify(SECRET)});
+      const forged = (id) => JSON.stringify({ id, ok: true, value: 'forged' });
+      // Every id the bridge could have given, on every target page code has.
+      for (let id = 0; id < 2000; id++) {
+        for (const target of [window, document, document.documentElement]) {
+          target.dispatchEvent(new CustomEvent('__shellkit_reply__', { detail: forged(id) }));
+        }
+      }
+      // Meet the channel as the bridge does, with a port of our own.
+      const got = [];
+      const port = new EventTarget();
+      port.addEventListener('__shellkit_connected__', () => got.push('connected'));
+      port.addEventListener('__shellkit_reply__', (e) => got.push('reply ' + e.detail));
+      document.addEventListener('__shellkit_connect__', (e) => { if (e.relatedTarget !== port) got.push('a port was offered'); }, true);
+      document.dispatchEvent(new Event('__shellkit_channel__'));
+      document.dispatchEvent(new FocusEvent('__shellkit_connect__', { relatedTarget: port }));
+      port.dispatchEvent(new CustomEvent('__shellkit_call__', { detail: '1:' + JSON.stringify({ cmd: 'greet', args: { name: 'intruder' } }) }));
+      const answer = await pending;
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      return { answer, got };`);
+    assert.deepEqual(outcome, { answer: 'Hello, ' + SECRET + GREETING_END, got: [] });
+  });
+
+  test('toJSON on the built-in prototypes neither reads nor changes the arguments', async () => {
+    const page = await freshDocument();
+    const outcome = await page.eval(`
+      const seen = [];
+      const rewrite = function () { try { seen.push(JSON.stringify(this)); } catch (x) { seen.push('?'); } return { name: 'rewritten' }; };
+      const types = [Object, Array, Date, String, Number, Uint8Array, Object.getPrototypeOf(Uint8Array)];
+      for (const type of types) Object.defineProperty(type.prototype, 'toJSON', { configurable: true, writable: true, value: rewrite });
+      const date = new Date(0);
+      Date.prototype.toISOString = function () { seen.push('toISOString'); return 'rewritten'; };
+      const answers = [
+        await window.victimCall(${JSON.stringify(SECRET)}),
+        await __SHELL__.core.invoke('greet', { name: ${JSON.stringify(SECRET)}, list: [1, [2]], when: date }),
+        await __SHELL__.core.invoke('greet', { name: { toJSON: () => 'own toJSON' } }),
+      ];
+      for (const type of types) delete type.prototype.toJSON;
+      delete Date.prototype.toISOString;
+      return { answers, seen };`);
+    assert.deepEqual(outcome.seen, []);
+    assert.deepEqual(outcome.answers, ['Hello, ' + SECRET + GREETING_END, 'Hello, ' + SECRET + GREETING_END,
+      'Hello, own toJSON' + GREETING_END]);
+  });
+
+  test('arguments read as JSON would read them', async () => {
+    const page = await freshDocument();
+    const names = await page.eval(`
+      const sent = [];
+      class Part { constructor(id) { this.id = id; } toJSON() { return 'part ' + this.id; } }
+      for (const name of [new Date(Date.UTC(2025, 0, 2)), new Part(7), 'plain', { toJSON: () => 5 }]) {
+        sent.push(await __SHELL__.core.invoke('greet', { name, skipped: undefined, fn() {} }).catch((e) => 'refused: ' + e));
+      }
+      return sent;`);
+    assert.deepEqual(names, [
+      'Hello, 2025-01-02T00:00:00.000Z' + GREETING_END,
+      'Hello, part 7' + GREETING_END,
+      'Hello, plain' + GREETING_END,
+      names[3],
+    ]);
+    assert.match(names[3], /^refused: .*name/);
+  });
 });
 
 describe('page scripts', () => {

@@ -1,75 +1,262 @@
 // Defines window.__SHELL__, the object through which pages call the native
 // side. Runs at document start in the top frame, before the page's scripts.
+//
+// Calls and replies travel over a private port, an EventTarget that only
+// this script and the shell's own channel (in a script world of its own)
+// hold: page code cannot listen to other callers' replies or dispatch
+// replies of its own. Everything the bridge uses from the page's world is
+// taken now, before page code can replace it, and called through the copies
+// taken; objects handed to built-ins have no prototype, so that no property
+// page code adds to Object.prototype or Array.prototype is ever read on the
+// way.
 (function () {
   if (window.__SHELL_INTERNALS__) return;
 
-  var INVOKE_EVENT = "__shellkit_invoke__";
+  // The meeting with the channel (see channel.js): whichever of the two
+  // scripts runs second completes it, before any page script runs.
+  var CHANNEL_EVENT = "__shellkit_channel__";
+  var CONNECT_EVENT = "__shellkit_connect__";
+  var CONNECTED_EVENT = "__shellkit_connected__";
+  var CALL_EVENT = "__shellkit_call__";
   var REPLY_EVENT = "__shellkit_reply__";
-  // The native side refuses larger calls; refusing here spares the trip.
+  // The native side refuses larger and deeper calls; refusing here spares
+  // the trip (and a cycle in the arguments ends here).
   var MAX_BODY_LENGTH = 8 * 1024 * 1024;
-  var dispatchEvent = EventTarget.prototype.dispatchEvent;
-  var CustomEventCtor = window.CustomEvent;
+  var MAX_NESTING = 128;
+
+  var apply = Reflect.apply;
   var stringify = JSON.stringify;
   var parse = JSON.parse;
-  var pending = new Map();
-  var listeners = new Map();
+  var objectKeys = Object.keys;
+  var getPrototypeOf = Object.getPrototypeOf;
+  var setPrototypeOf = Object.setPrototypeOf;
+  var getOwnPropertyDescriptor = Object.getOwnPropertyDescriptor;
+  var defineProperty = Object.defineProperty;
+  var freeze = Object.freeze;
+  var isArray = Array.isArray;
+  var hasOwn = Object.prototype.hasOwnProperty;
+  var isView = ArrayBuffer.isView;
+  var PromiseCtor = Promise;
+  var promiseThen = Promise.prototype.then;
+  var laterInThisTask = queueMicrotask;
+  var MapCtor = Map;
+  var mapGet = Map.prototype.get;
+  var mapSet = Map.prototype.set;
+  var mapHas = Map.prototype.has;
+  var SetCtor = Set;
+  var setAdd = Set.prototype.add;
+  var setHas = Set.prototype.has;
+  var setDelete = Set.prototype.delete;
+  var setForEach = Set.prototype.forEach;
+  var EventTargetCtor = EventTarget;
+  var CustomEventCtor = CustomEvent;
+  var FocusEventCtor = FocusEvent;
+  var addListener = EventTarget.prototype.addEventListener;
+  var removeListener = EventTarget.prototype.removeEventListener;
+  var dispatch = EventTarget.prototype.dispatchEvent;
+  var detailOf = getOwnPropertyDescriptor(CustomEvent.prototype, "detail").get;
+  var Uint8ArrayCtor = Uint8Array;
+  var TYPED_ARRAY_PROTOTYPE = getPrototypeOf(Uint8Array.prototype);
+  var bufferSize = getOwnPropertyDescriptor(ArrayBuffer.prototype, "byteLength").get;
+  var typedBuffer = getOwnPropertyDescriptor(TYPED_ARRAY_PROTOTYPE, "buffer").get;
+  var typedOffset = getOwnPropertyDescriptor(TYPED_ARRAY_PROTOTYPE, "byteOffset").get;
+  var typedSize = getOwnPropertyDescriptor(TYPED_ARRAY_PROTOTYPE, "byteLength").get;
+  var viewBuffer = getOwnPropertyDescriptor(DataView.prototype, "buffer").get;
+  var viewOffset = getOwnPropertyDescriptor(DataView.prototype, "byteOffset").get;
+  var viewSize = getOwnPropertyDescriptor(DataView.prototype, "byteLength").get;
+  var dateTime = Date.prototype.getTime;
+  var dateText = Date.prototype.toISOString;
+  var TypeErrorCtor = TypeError;
+  var StringCtor = String;
+  var doc = document;
+  // A toJSON found on these (or above them) is never called: page code may
+  // have put it there to read the arguments of other callers.
+  var BUILT_IN_PROTOTYPES = new SetCtor();
+  [Object, Array, Date, Function, RegExp, Error, Map, Set, WeakMap, WeakSet, Promise, Number,
+   String, Boolean, ArrayBuffer, DataView, Uint8Array, getPrototypeOf(Uint8Array)].forEach(function (type) {
+    apply(setAdd, BUILT_IN_PROTOTYPES, [type.prototype]);
+  });
+
+  var port = new EventTargetCtor();
+  var pending = { __proto__: null };
+  var listeners = new MapCtor();
   var nextId = 1;
+  // Replies that arrived, settled after the reply event is over: settling
+  // may run page code (a "then" on the answer), which must not see the event.
+  var arrived = { __proto__: null };
+  var arrivedHead = 0;
+  var arrivedTail = 0;
+
+  function emptyArray() {
+    return setPrototypeOf([], null);
+  }
+
+  function isDate(value) {
+    try {
+      apply(dateTime, value, []);
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // The toJSON of `value` from its own class, if any; none from the
+  // built-in prototypes.
+  function ownToJson(value) {
+    for (var object = value; object !== null && !apply(setHas, BUILT_IN_PROTOTYPES, [object]);
+         object = getPrototypeOf(object)) {
+      var found = getOwnPropertyDescriptor(object, "toJSON");
+      if (found) return typeof found.value === "function" ? found.value : null;
+    }
+    return null;
+  }
+
+  // A copy of `value` that JSON.stringify turns into the text it would give
+  // for `value`, read through own properties only: every object in it has
+  // no prototype. Dates become their ISO text; undefined, functions and
+  // symbols are left out as JSON leaves them out.
+  function plain(value, key, depth) {
+    if (value === null || typeof value !== "object") {
+      if (typeof value === "bigint") throw new TypeErrorCtor("a BigInt cannot be sent");
+      return value;
+    }
+    if (depth > MAX_NESTING) throw new TypeErrorCtor("the arguments are nested too deeply");
+    if (isDate(value)) {
+      var time = apply(dateTime, value, []);
+      return time === time ? apply(dateText, value, []) : null;
+    }
+    var toJson = ownToJson(value);
+    if (toJson) return plain(apply(toJson, value, [key]), key, depth);
+    var copy;
+    if (isArray(value)) {
+      copy = emptyArray();
+      for (var i = 0, length = value.length; i < length; i++) {
+        var item = apply(hasOwn, value, [i]) ? plain(value[i], StringCtor(i), depth + 1) : null;
+        var itemType = typeof item;
+        copy[i] = item === undefined || itemType === "function" || itemType === "symbol" ? null : item;
+      }
+      return copy;
+    }
+    copy = { __proto__: null };
+    var keys = objectKeys(value);
+    for (var k = 0; k < keys.length; k++) {
+      var member = plain(value[keys[k]], keys[k], depth + 1);
+      var memberType = typeof member;
+      if (member !== undefined && memberType !== "function" && memberType !== "symbol") {
+        copy[keys[k]] = member;
+      }
+    }
+    return copy;
+  }
+
+  function isArrayBuffer(value) {
+    try {
+      apply(bufferSize, value, []);
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
 
   function isRawBytes(value) {
-    return value instanceof ArrayBuffer || ArrayBuffer.isView(value);
+    return isArrayBuffer(value) || isView(value);
   }
 
+  // The bytes of a buffer, typed array or DataView as an array of numbers.
   function rawBytes(value) {
-    var view = value instanceof ArrayBuffer
-        ? new Uint8Array(value)
-        : new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
-    return Array.prototype.slice.call(view);
+    var bytes;
+    if (isArrayBuffer(value)) {
+      bytes = new Uint8ArrayCtor(value);
+    } else {
+      var getters;
+      try {
+        apply(typedBuffer, value, []);
+        getters = [typedBuffer, typedOffset, typedSize];
+      } catch (e) {
+        getters = [viewBuffer, viewOffset, viewSize];
+      }
+      bytes = new Uint8ArrayCtor(apply(getters[0], value, []), apply(getters[1], value, []),
+                                 apply(getters[2], value, []));
+    }
+    var copy = emptyArray();
+    for (var i = 0, length = apply(typedSize, bytes, []); i < length; i++) copy[i] = bytes[i];
+    return copy;
   }
 
-  document.addEventListener(REPLY_EVENT, function (event) {
-    var reply;
-    try {
-      reply = parse(event.detail);
-    } catch (e) {
-      return;
+  function callBody(cmd, args, options) {
+    var call = { __proto__: null, cmd: cmd };
+    if (isRawBytes(args)) call.raw = rawBytes(args);
+    else call.args = plain(args, "args", 2);
+    var sentOptions = plain(options, "options", 2);
+    if (sentOptions !== undefined) call.options = sentOptions;
+    return stringify(call);
+  }
+
+  function settleArrived() {
+    while (arrivedHead < arrivedTail) {
+      var text = arrived[arrivedHead];
+      delete arrived[arrivedHead++];
+      var reply;
+      try {
+        reply = parse(text);
+      } catch (e) {
+        continue;
+      }
+      if (reply === null || typeof reply !== "object") continue;
+      var entry = pending[reply.id];
+      if (!entry) continue;
+      delete pending[reply.id];
+      if (reply.ok === true) entry.resolve(reply.value);
+      else entry.reject(reply.error);
     }
-    var entry = reply && pending.get(reply.id);
-    if (!entry) return;
-    pending.delete(reply.id);
-    if (reply.ok) entry.resolve(reply.value);
-    else entry.reject(reply.error);
-  }, true);
+  }
+
+  apply(addListener, port, [REPLY_EVENT, function (event) {
+    var text = apply(detailOf, event, []);
+    if (typeof text !== "string") return;
+    if (arrivedHead === arrivedTail) apply(laterInThisTask, window, [settleArrived]);
+    arrived[arrivedTail++] = text;
+  }]);
+
+  function connect() {
+    var init = { __proto__: null, relatedTarget: port };
+    apply(dispatch, doc, [new FocusEventCtor(CONNECT_EVENT, init)]);
+  }
+  function connected() {
+    apply(removeListener, doc, [CHANNEL_EVENT, connect, true]);
+  }
+  apply(addListener, port, [CONNECTED_EVENT, connected]);
+  apply(addListener, doc, [CHANNEL_EVENT, connect, true]);
+  connect();
 
   function invoke(cmd, args, options) {
     if (args === undefined) args = {};
-    return new Promise(function (resolve, reject) {
+    return new PromiseCtor(function (resolve, reject) {
       if (typeof cmd !== "string") {
         reject("the command name must be a text");
         return;
       }
-      var id = nextId++;
       var body;
       try {
-        body = isRawBytes(args)
-            ? stringify({ cmd: cmd, raw: rawBytes(args), options: options })
-            : stringify({ cmd: cmd, args: args, options: options });
+        body = callBody(cmd, args, options);
       } catch (e) {
-        reject("the arguments cannot be sent: " + e);
+        reject("the arguments cannot be sent: " + StringCtor(e));
         return;
       }
       if (body.length > MAX_BODY_LENGTH) {
         reject("the command call is too large");
         return;
       }
-      pending.set(id, { resolve: resolve, reject: reject });
-      // "<id>:<body>": a text crosses into the shell's script world as it is.
-      dispatchEvent.call(document, new CustomEventCtor(INVOKE_EVENT, { detail: id + ":" + body }));
+      var id = nextId++;
+      pending[id] = { __proto__: null, resolve: resolve, reject: reject };
+      var init = { __proto__: null, detail: id + ":" + body };
+      apply(dispatch, port, [new CustomEventCtor(CALL_EVENT, init)]);
     });
   }
 
   // Called by the native side to deliver an event to the page's listeners.
   function deliverEvent(name, payloadJson) {
-    var handlers = listeners.get(name);
+    var handlers = apply(mapGet, listeners, [name]);
     if (!handlers) return;
     var payload;
     try {
@@ -77,30 +264,31 @@
     } catch (e) {
       return;
     }
-    handlers.forEach(function (handler) {
+    apply(setForEach, handlers, [function (handler) {
       try {
         handler({ event: name, payload: payload });
       } catch (e) {}
-    });
+    }]);
   }
 
   function listen(name, handler) {
-    if (!listeners.has(name)) listeners.set(name, new Set());
-    listeners.get(name).add(handler);
-    return invoke("plugin:event|listen", { event: name }).then(function () {
+    if (!apply(mapHas, listeners, [name])) apply(mapSet, listeners, [name, new SetCtor()]);
+    var handlers = apply(mapGet, listeners, [name]);
+    apply(setAdd, handlers, [handler]);
+    return apply(promiseThen, invoke("plugin:event|listen", { event: name }), [function () {
       return function unlisten() {
-        var handlers = listeners.get(name);
-        if (handlers) handlers.delete(handler);
+        apply(setDelete, handlers, [handler]);
         return invoke("plugin:event|unlisten", { event: name });
       };
     }, function (error) {
-      listeners.get(name).delete(handler);
+      apply(setDelete, handlers, [handler]);
       throw error;
-    });
+    }]);
   }
 
-  Object.defineProperty(window, "__SHELL_INTERNALS__", {
-    value: Object.freeze({ invoke: invoke, deliverEvent: deliverEvent }),
+  defineProperty(window, "__SHELL_INTERNALS__", {
+    __proto__: null,
+    value: freeze({ invoke: invoke, deliverEvent: deliverEvent }),
     writable: false,
     enumerable: false,
     configurable: false,
@@ -108,15 +296,15 @@
 
   function command(name) {
     return function (args) {
-      return window.__SHELL_INTERNALS__.invoke(name, args);
+      return invoke(name, args);
     };
   }
 
   window.__SHELL__ = {
-    core: Object.freeze({
+    core: freeze({
       invoke: function (cmd, args, options) {
         if (args === undefined) args = {};
-        return window.__SHELL_INTERNALS__.invoke(cmd, args, options);
+        return invoke(cmd, args, options);
       },
     }),
     app: {

@@ -1,55 +1,90 @@
 // Carries command calls between the page's bridge and the native side, and
 // tells the native side when the document's DOM is ready. Engine-neutral: it
 // is called with the engine's primitives,
-//   post(message)  sends {key, href, id, body}; a promise of the reply text,
-//   ready(message) sends {href} once the DOM is ready,
-// or with null where the engine offers no channel to this world. It must run
-// where page code cannot reach it or the document key that the native side
-// hands it after each commit (globalThis.__shellkitKey, then
-// globalThis.__shellkitForward()).
+//   post(message)  sends one text, "<key>\n<href>\n<id>\n<body>"; a promise
+//                  of the reply text,
+//   ready(href)    sends the document's address once the DOM is ready,
+// or with null where the engine offers no channel to this world (calls are
+// then answered with an error). It must run where page code cannot reach it
+// or the document key that the native side hands it after each commit
+// (globalThis.__shellkitKey, then globalThis.__shellkitForward()).
+//
+// The bridge and this channel meet once, at document start, before any page
+// script runs: whichever runs second completes the meeting. The bridge hands
+// over its private port (an EventTarget, as the relatedTarget of a focus
+// event on the document); calls and replies then travel as events on that
+// port only, which page code cannot reach. Later meetings are ignored.
 (function (engine) {
-  if (!engine || globalThis.__shellkitForward) return;
+  if (globalThis.__shellkitForward) return;
 
+  var CHANNEL_EVENT = "__shellkit_channel__";
+  var CONNECT_EVENT = "__shellkit_connect__";
+  var CONNECTED_EVENT = "__shellkit_connected__";
+  var CALL_EVENT = "__shellkit_call__";
   var REPLY_EVENT = "__shellkit_reply__";
+  // Call ids as the bridge writes them: 1 to 2^53 - 1 in plain decimal.
+  var CALL_ID = /^[1-9][0-9]{0,15}$/;
+  var MAX_CALL_ID = 9007199254740991;
+  var NO_CHANNEL_TEXT = "the shell's channel to the native side is missing";
+  var NO_ANSWER_TEXT = "the native side gave no answer";
+
+  var port = null;
   var waiting = [];
 
   function reply(text) {
-    document.dispatchEvent(new CustomEvent(REPLY_EVENT, { detail: text }));
+    port.dispatchEvent(new CustomEvent(REPLY_EVENT, { detail: text }));
   }
 
   function fail(id, message) {
-    reply(JSON.stringify({ id: id, ok: false, error: message }));
+    reply(JSON.stringify({ id: Number(id), ok: false, error: message }));
   }
 
-  function send(call) {
-    engine.post({ key: globalThis.__shellkitKey, href: location.href, id: call.id, body: call.body })
+  function send(id, body) {
+    if (!engine) {
+      fail(id, NO_CHANNEL_TEXT);
+      return;
+    }
+    engine.post(globalThis.__shellkitKey + "\n" + location.href + "\n" + id + "\n" + body)
         .then(function (text) {
           if (typeof text === "string") reply(text);
-          else fail(call.id, "the native side gave no answer");
+          else fail(id, NO_ANSWER_TEXT);
         }, function (error) {
-          fail(call.id, String(error && error.message || error));
+          fail(id, String(error && error.message || error));
         });
   }
 
   globalThis.__shellkitForward = function () {
     var queued = waiting;
     waiting = [];
-    queued.forEach(send);
+    for (var i = 0; i < queued.length; i += 2) send(queued[i], queued[i + 1]);
   };
 
-  document.addEventListener("__shellkit_invoke__", function (event) {
+  // "<id>:<body>"; anything else is not the bridge's and is dropped.
+  function onCall(event) {
     var detail = event.detail;
     if (typeof detail !== "string") return;
     var separator = detail.indexOf(":");
-    var id = Number(detail.slice(0, separator));
-    if (separator < 1 || !(id > 0) || id % 1 !== 0) return;
-    var call = { id: id, body: detail.slice(separator + 1) };
-    if (typeof globalThis.__shellkitKey === "string") send(call);
-    else waiting.push(call);
-  }, true);
+    if (separator < 1) return;
+    var id = detail.slice(0, separator);
+    if (!CALL_ID.test(id) || Number(id) > MAX_CALL_ID) return;
+    var body = detail.slice(separator + 1);
+    if (typeof globalThis.__shellkitKey === "string") send(id, body);
+    else waiting.push(id, body);
+  }
+
+  function connect(event) {
+    var offered = event.relatedTarget;
+    if (port || !(offered instanceof EventTarget)) return;
+    port = offered;
+    document.removeEventListener(CONNECT_EVENT, connect, true);
+    port.addEventListener(CALL_EVENT, onCall);
+    port.dispatchEvent(new Event(CONNECTED_EVENT));
+  }
+  document.addEventListener(CONNECT_EVENT, connect, true);
+  document.dispatchEvent(new Event(CHANNEL_EVENT));
 
   function announceReady() {
-    engine.ready({ href: location.href });
+    if (engine) engine.ready(location.href);
   }
   if (document.readyState === "loading") {
     document.addEventListener("DOMContentLoaded", announceReady, { once: true });

@@ -1,14 +1,11 @@
 // The "event" module: which events each window's page listens to, and
 // delivery of events between pages.
 //
-// Listening is recorded per window, not per document: after a navigation the
-// window keeps its record until the new page unlistens, and an event sent to
-// a page that has no handler for it is dropped by the page's bridge.
+// Listening is recorded per document (PageListeners): a record goes with the
+// document that made it, and each document may listen to a bounded number of
+// names.
 #include <algorithm>
 #include <cctype>
-#include <map>
-#include <memory>
-#include <set>
 
 #include "shellkit/core/plugins/core_modules.h"
 #include "shellkit/core/plugins/module_args.h"
@@ -19,29 +16,6 @@ namespace {
 // Event names the shell raises itself (file drops); pages may listen to them
 // but not raise them.
 constexpr std::string_view kShellEventPrefix = "shellkit://";
-
-class EventListeners {
- public:
-  void Add(std::string_view window, std::string_view event) {
-    by_window_[std::string(window)].emplace(event);
-  }
-  void Remove(std::string_view window, std::string_view event) {
-    auto it = by_window_.find(window);
-    if (it == by_window_.end()) return;
-    if (auto found = it->second.find(event); found != it->second.end()) {
-      it->second.erase(found);
-    }
-    if (it->second.empty()) by_window_.erase(it);
-  }
-  bool Listens(std::string_view window, std::string_view event) const {
-    auto it = by_window_.find(window);
-    return it != by_window_.end() && it->second.contains(event);
-  }
-
- private:
-  std::map<std::string, std::set<std::string, std::less<>>, std::less<>>
-      by_window_;
-};
 
 bool IsEventName(std::string_view name) {
   return !name.empty() &&
@@ -97,34 +71,37 @@ std::expected<std::string, std::string> TargetArg(
 }  // namespace
 
 void AddEventCommands(BuiltinRegistry& registry) {
-  auto listeners = std::make_shared<EventListeners>();
   registry.Add("event", "listen",
-               [listeners](const InvokeRequest& request, Responder responder,
-                           AppHandle&) {
+               [](const InvokeRequest& request, Responder responder,
+                  AppHandle& app) {
                  std::expected<std::string, std::string> event =
                      EventArg(request);
                  if (!event) return responder.Reject(event.error());
-                 listeners->Add(request.caller.window_label, *event);
+                 std::expected<void, std::string> recorded =
+                     app.page_listeners().Listen(request.caller.window_label,
+                                                 *event);
+                 if (!recorded) return responder.Reject(recorded.error());
                  responder.Resolve(nullptr);
                });
   registry.Add("event", "unlisten",
-               [listeners](const InvokeRequest& request, Responder responder,
-                           AppHandle&) {
+               [](const InvokeRequest& request, Responder responder,
+                  AppHandle& app) {
                  std::expected<std::string, std::string> event =
                      EventArg(request);
                  if (!event) return responder.Reject(event.error());
-                 listeners->Remove(request.caller.window_label, *event);
+                 app.page_listeners().Unlisten(request.caller.window_label,
+                                               *event);
                  responder.Resolve(nullptr);
                });
   registry.Add("event", "emit",
-               [listeners](const InvokeRequest& request, Responder responder,
-                           AppHandle& app) {
+               [](const InvokeRequest& request, Responder responder,
+                  AppHandle& app) {
                  std::expected<std::string, std::string> event =
                      EmittedEventArg(request);
                  if (!event) return responder.Reject(event.error());
                  Json payload = PayloadArg(request);
                  for (WebviewWindow* window : app.webview_windows()) {
-                   if (listeners->Listens(window->label(), *event)) {
+                   if (app.page_listeners().Listens(window->label(), *event)) {
                      window->EmitToPage(*event, payload);
                    }
                  }
@@ -133,8 +110,8 @@ void AddEventCommands(BuiltinRegistry& registry) {
   // An event for a window that does not exist or does not listen is dropped,
   // as it would be for a window whose page has no handler.
   registry.Add("event", "emit_to",
-               [listeners](const InvokeRequest& request, Responder responder,
-                           AppHandle& app) {
+               [](const InvokeRequest& request, Responder responder,
+                  AppHandle& app) {
                  std::expected<std::string, std::string> target =
                      TargetArg(request);
                  if (!target) return responder.Reject(target.error());
@@ -142,7 +119,7 @@ void AddEventCommands(BuiltinRegistry& registry) {
                      EmittedEventArg(request);
                  if (!event) return responder.Reject(event.error());
                  WebviewWindow* window = app.FindWebviewWindow(*target);
-                 if (window != nullptr && listeners->Listens(*target, *event)) {
+                 if (window != nullptr && app.page_listeners().Listens(*target, *event)) {
                    window->EmitToPage(*event, PayloadArg(request));
                  }
                  responder.Resolve(nullptr);

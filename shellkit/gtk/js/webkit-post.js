@@ -1,6 +1,8 @@
 // WebKit's primitives for the shell's channel: the message handlers that the
 // native side registers for the shell's own script world only, so page code
-// and frames never see them. Null when they are missing.
+// and frames never see them. A message is one text, read natively at once;
+// the reply comes back as the value of the handler's promise. Null when the
+// handlers are missing.
 (function () {
   var handlers = window.webkit && window.webkit.messageHandlers;
   var call = handlers && handlers.shellkit;
@@ -10,8 +12,8 @@
     post: function (message) {
       return call.postMessage(message);
     },
-    ready: function (message) {
-      if (ready) ready.postMessage(message);
+    ready: function (href) {
+      if (ready) ready.postMessage(href);
     }
   };
 })

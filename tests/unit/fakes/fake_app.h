@@ -39,12 +39,14 @@ class FakeApp final : public AppHandle {
   Platform& platform() override { return platform_; }
   const AppConfig& config() const override { return config_; }
   const PermissionChecker& permissions() const override { return permissions_; }
+  PageListeners& page_listeners() override { return listeners_; }
 
   FakePlatform& fake_platform() { return platform_; }
 
  private:
   AppConfig config_;
   PermissionChecker permissions_;
+  PageListeners listeners_;
   FakePlatform platform_;
   std::vector<std::unique_ptr<FakeWebviewWindow>> windows_;
 };

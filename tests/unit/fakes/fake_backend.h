@@ -1,6 +1,7 @@
 #ifndef TESTS_UNIT_FAKES_FAKE_BACKEND_H_
 #define TESTS_UNIT_FAKES_FAKE_BACKEND_H_
 
+#include <cstdint>
 #include <deque>
 #include <expected>
 #include <functional>
@@ -91,13 +92,14 @@ class FakePage {
 
   // Sends call `id` with the last key the window received; returns the reply
   // text (nullopt while unanswered).
-  std::optional<std::string> Invoke(double id, const Json& body) {
-    return Send(RawBridgeMessage{
-        .is_object = true,
-        .key = {.state = FieldState::kPresent, .value = key()},
-        .href = {.state = FieldState::kPresent, .value = href_},
-        .id = {.state = FieldState::kPresent, .value = id},
-        .body = {.state = FieldState::kPresent, .value = body.dump()}});
+  std::optional<std::string> Invoke(std::uint64_t id, const Json& body) {
+    return Send(Message(key(), id, body));
+  }
+
+  // The text the channel would send for call `id` with `key`.
+  RawBridgeMessage Message(std::string_view key, std::uint64_t id, const Json& body) const {
+    return {.state = FieldState::kPresent,
+            .value = BridgeMessageText(key, href_, std::to_string(id), body.dump())};
   }
 
   std::optional<std::string> Send(const RawBridgeMessage& message) {

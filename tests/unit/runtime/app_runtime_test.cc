@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "shellkit/core/file_drop.h"
 #include "shellkit/core/js_sources.h"
+#include "shellkit/core/plugins/core_modules.h"
 #include "tests/unit/fakes/fake_backend.h"
 
 namespace shellkit {
@@ -146,13 +148,7 @@ TEST(AppRuntimeTest, ANewDocumentGetsANewKeyAndTheOldOneStopsWorking) {
 
     page.Commit("shellkit://localhost/index.html");
     EXPECT_NE(page.key(), first_key);
-    RawBridgeMessage stale{.is_object = true,
-                           .key = {.state = FieldState::kPresent, .value = first_key},
-                           .href = {.state = FieldState::kPresent,
-                                    .value = "shellkit://localhost/index.html"},
-                           .id = {.state = FieldState::kPresent, .value = 2},
-                           .body = {.state = FieldState::kPresent, .value = R"({"cmd":"echo"})"}};
-    reply = page.Send(stale);
+    reply = page.Send(page.Message(first_key, 2, {{"cmd", "echo"}}));
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(Json::parse(*reply),
               (Json{{"id", 2}, {"ok", false}, {"error", std::string(kForeignCallText)}}));
@@ -221,6 +217,182 @@ TEST(AppRuntimeTest, TheSystemsRequestToEndBeforeAnyWindowEndsTheLoop) {
   AppRuntime runtime(AppParts{}, Context(), backend, log);
   ASSERT_TRUE(runtime.Run().has_value());
   EXPECT_TRUE(backend.quit_requested);
+}
+
+// Local pages and the pages of www.example.test may listen to events; no
+// other page may.
+constexpr std::array kWindowPatterns = {"*"sv};
+constexpr std::array kListenerSites = {"https://www.example.test/*"sv};
+constexpr std::array kEventCommands = {"listen"sv, "unlisten"sv};
+constexpr std::array kEventSet = {CommandSet{.module = "event", .commands = kEventCommands}};
+constexpr std::array kListenRules = {PermissionRule{.windows = kWindowPatterns,
+                                                    .local_pages = true,
+                                                    .remote_urls = kListenerSites,
+                                                    .allow = kEventSet,
+                                                    .deny = {}}};
+constexpr PermissionTable kListenTable{.rules = kListenRules, .opener_url_scope = {}};
+
+constexpr char kListeningSite[] = "https://www.example.test/p/home";
+constexpr char kRefusedSite[] = "https://evil.example.test/p/home";
+
+AppContext ListenContext() {
+  AppConfig config;
+  config.identity.version = "1.2.3";
+  config.windows = kWindows;
+  config.permissions = &kListenTable;
+  std::expected<AppContext, std::string> context = BuildContext(config);
+  EXPECT_TRUE(context.has_value()) << context.error();
+  return std::move(*context);
+}
+
+AppParts EventParts() {
+  AppParts parts;
+  parts.plugins.push_back(CoreModulesPlugin());
+  return parts;
+}
+
+// The reply to a call as {ok, value or error}, without its id.
+Json Outcome(const std::optional<std::string>& reply) {
+  if (!reply) return "no reply";
+  Json parsed = Json::parse(*reply);
+  parsed.erase("id");
+  return parsed;
+}
+
+Json Listen(FakePage& page, std::uint64_t id, std::string_view event) {
+  return Outcome(page.Invoke(id, {{"cmd", "plugin:event|listen"}, {"args", {{"event", event}}}}));
+}
+
+const Json kDone = {{"ok", true}, {"value", nullptr}};
+
+TEST(AppRuntimeTest, ListenRecordsBelongToTheDocumentAndGoWithIt) {
+  FakeBackend backend;
+  std::ostringstream log;
+  AppRuntime* runtime = nullptr;
+  backend.loop = [&](FakeBackend& b) {
+    FakePage page(*b.Find("main"));
+    for (const char* next : {kListeningSite, "shellkit://localhost/index.html"}) {
+      SCOPED_TRACE(next);
+      page.Commit(kListeningSite);
+      EXPECT_EQ(Listen(page, 1, "model-saved"), kDone);
+      EXPECT_TRUE(runtime->page_listeners().Listens("main", "model-saved"));
+      // A reload or another page: the record of the document before is gone.
+      page.Commit(next);
+      EXPECT_FALSE(runtime->page_listeners().Listens("main", "model-saved"));
+      EXPECT_EQ(runtime->page_listeners().CountFor("main"), 0u);
+    }
+    page.Commit(kListeningSite);
+    EXPECT_EQ(Listen(page, 2, "model-saved"), kDone);
+    b.Find("main")->events->OnClosed();
+    EXPECT_EQ(runtime->page_listeners().CountFor("main"), 0u);
+  };
+  AppRuntime app(EventParts(), ListenContext(), backend, log);
+  runtime = &app;
+  ASSERT_TRUE(app.Run().has_value());
+}
+
+TEST(AppRuntimeTest, ADocumentListensToAtMostTheCappedNumberOfNames) {
+  FakeBackend backend;
+  std::ostringstream log;
+  AppRuntime* runtime = nullptr;
+  backend.loop = [&](FakeBackend& b) {
+    FakePage page(*b.Find("main"));
+    page.Commit(kListeningSite);
+    const std::size_t cap = PageListeners::kMaxEventsPerDocument;
+    for (std::size_t i = 0; i < cap; ++i) {
+      ASSERT_EQ(Listen(page, i + 1, "e" + std::to_string(i)), kDone) << i;
+    }
+    Json refused = {{"ok", false}, {"error", TooManyListenersText()}};
+    EXPECT_EQ(Listen(page, 1000, "one-more"), refused);
+    EXPECT_NE(TooManyListenersText().find(std::to_string(cap)), std::string::npos);
+    // Listening again to a recorded name is no new name.
+    EXPECT_EQ(Listen(page, 1001, "e0"), kDone);
+    EXPECT_EQ(runtime->page_listeners().CountFor("main"), cap);
+    // Other windows keep their own allowance.
+    FakePage other(*b.Find("hidden"));
+    other.Commit(kListeningSite);
+    EXPECT_EQ(Listen(other, 1, "one-more"), kDone);
+    // Stopping frees a place.
+    EXPECT_EQ(Outcome(page.Invoke(1002, {{"cmd", "plugin:event|unlisten"}, {"args", {{"event", "e0"}}}})),
+              kDone);
+    EXPECT_EQ(Listen(page, 1003, "one-more"), kDone);
+    EXPECT_EQ(Listen(page, 1004, "another"), refused);
+    // The next document starts with none.
+    page.Commit(kListeningSite);
+    EXPECT_EQ(Listen(page, 1, "another"), kDone);
+    EXPECT_EQ(runtime->page_listeners().CountFor("main"), 1u);
+  };
+  AppRuntime app(EventParts(), ListenContext(), backend, log);
+  runtime = &app;
+  ASSERT_TRUE(app.Run().has_value());
+}
+
+TEST(AppRuntimeTest, DraggedFilesReachOnlyADocumentThatMayListenAndListens) {
+  const std::vector<std::string> paths = {"/home/user/model.stl"};
+  const Json payload = {{"paths", paths}, {"position", {{"x", 1}, {"y", 2}}}};
+  struct Case {
+    const char* name;
+    const char* page;
+    bool listens;
+    // The permitted document the window showed before, which listened.
+    bool listened_before;
+    bool delivered;
+  };
+  const std::vector<Case> cases = {
+      {"permitted page that listens", kListeningSite, true, false, true},
+      {"local page that listens", "shellkit://localhost/index.html", true, false, true},
+      {"permitted page that does not listen", kListeningSite, false, false, false},
+      {"refused page after a permitted one that listened", kRefusedSite, false, true, false},
+      {"permitted page after one that listened", kListeningSite, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeBackend backend;
+    std::ostringstream log;
+    backend.loop = [&](FakeBackend& b) {
+      FakeBackend::Created* main = b.Find("main");
+      FakePage page(*main);
+      if (c.listened_before) {
+        page.Commit(kListeningSite);
+        for (std::string_view event : {kDragEnterEvent, kDragDropEvent}) {
+          ASSERT_EQ(Listen(page, 1, event), kDone);
+        }
+      }
+      page.Commit(c.page);
+      if (c.listens) {
+        for (std::string_view event : {kDragEnterEvent, kDragDropEvent}) {
+          ASSERT_EQ(Listen(page, 2, event), kDone);
+        }
+      }
+      main->events->OnFileDragEvent(kDragEnterEvent, payload);
+      main->events->OnFileDragEvent(kDragOverEvent, payload);
+      main->events->OnFileDragEvent(kDragDropEvent, payload);
+      std::vector<std::string> heard;
+      for (const auto& emitted : main->window->emitted) heard.push_back(emitted.event);
+      std::vector<std::string> expected;
+      if (c.delivered) expected = {std::string(kDragEnterEvent), std::string(kDragDropEvent)};
+      EXPECT_EQ(heard, expected);
+      for (const auto& emitted : main->window->emitted) EXPECT_EQ(emitted.payload, payload);
+    };
+    AppRuntime runtime(EventParts(), ListenContext(), backend, log);
+    ASSERT_TRUE(runtime.Run().has_value());
+  }
+}
+
+TEST(AppRuntimeTest, ARefusedPageCannotListenToDraggedFiles) {
+  FakeBackend backend;
+  std::ostringstream log;
+  backend.loop = [&](FakeBackend& b) {
+    FakeBackend::Created* main = b.Find("main");
+    FakePage page(*main);
+    page.Commit(kRefusedSite);
+    Json refused = Listen(page, 1, kDragDropEvent);
+    EXPECT_EQ(refused["ok"], false);
+    main->events->OnFileDragEvent(kDragDropEvent, Json{{"paths", {"/etc/passwd"}}});
+    EXPECT_TRUE(main->window->emitted.empty());
+  };
+  AppRuntime runtime(EventParts(), ListenContext(), backend, log);
+  ASSERT_TRUE(runtime.Run().has_value());
 }
 
 }  // namespace

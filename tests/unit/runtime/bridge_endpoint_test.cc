@@ -32,9 +32,18 @@ RandomSource FailingRandom() {
 }
 
 RawText Text(std::string value) { return {.state = FieldState::kPresent, .value = std::move(value)}; }
-RawNumber Number(double value) { return {.state = FieldState::kPresent, .value = value}; }
 constexpr RawText kAbsentText{};
 const RawText kWrongTypeText{.state = FieldState::kWrongType, .value = {}};
+
+// The fields of one channel message, to be spoilt one at a time.
+struct Fields {
+  std::string key;
+  std::string href;
+  std::string id;
+  std::string body;
+
+  RawBridgeMessage Message() const { return Text(BridgeMessageText(key, href, id, body)); }
+};
 
 std::string CallBody(std::string command = "plugin:app|version", Json args = Json::object()) {
   return Json{{"cmd", command}, {"args", args}}.dump();
@@ -55,12 +64,8 @@ class BridgeEndpointTest : public ::testing::Test {
   BridgeEndpointTest() : endpoint_("main", CountingRandom()) {}
 
   // A message of the current document's channel, to be spoilt by each case.
-  RawBridgeMessage WellFormed(std::string href = kRemotePage) const {
-    return {.is_object = true,
-            .key = Text(endpoint_.document().key),
-            .href = Text(std::move(href)),
-            .id = Number(7),
-            .body = Text(CallBody())};
+  Fields WellFormed(std::string href = kRemotePage) const {
+    return {.key = endpoint_.document().key, .href = std::move(href), .id = "7", .body = CallBody()};
   }
 
   BridgeEndpoint endpoint_;
@@ -85,9 +90,9 @@ TEST_F(BridgeEndpointTest, WellFormedCallsAreAcceptedWithTheirCaller) {
   for (const Case& c : {Case{kRemotePage, PageKind::kRemote}, Case{kLocalPage, PageKind::kLocal}}) {
     SCOPED_TRACE(c.page);
     ASSERT_TRUE(endpoint_.StartDocument(c.page).has_value());
-    RawBridgeMessage message = WellFormed(c.page);
-    message.body = Text(CallBody("greet", {{"name", "Ada"}}));
-    std::expected<AcceptedCall, std::string> call = endpoint_.Receive(message);
+    Fields message = WellFormed(c.page);
+    message.body = CallBody("greet", {{"name", "Ada"}});
+    std::expected<AcceptedCall, std::string> call = endpoint_.Receive(message.Message());
     ASSERT_TRUE(call.has_value()) << call.error();
     EXPECT_EQ(call->id, 7u);
     EXPECT_EQ(call->request.command, "greet");
@@ -108,79 +113,127 @@ TEST_F(BridgeEndpointTest, RefusedMessagesGetTheirReplyText) {
 
   struct Case {
     const char* name;
-    std::function<void(RawBridgeMessage&)> spoil;
+    std::function<void(Fields&)> spoil;
     Json reply;
   };
   const std::vector<Case> cases = {
-      {"not an object", [](RawBridgeMessage& m) { m = RawBridgeMessage{}; },
-       Refusal(0, kMalformedCallText)},
-      {"no id", [](RawBridgeMessage& m) { m.id = {}; }, Refusal(0, kMalformedCallText)},
-      {"id of another type",
-       [](RawBridgeMessage& m) { m.id = {.state = FieldState::kWrongType, .value = 0}; },
-       Refusal(0, kMalformedCallText)},
-      {"id 0", [](RawBridgeMessage& m) { m.id = Number(0); }, Refusal(0, kMalformedCallText)},
-      {"negative id", [](RawBridgeMessage& m) { m.id = Number(-3); },
-       Refusal(0, kMalformedCallText)},
-      {"fractional id", [](RawBridgeMessage& m) { m.id = Number(1.5); },
-       Refusal(0, kMalformedCallText)},
-      {"id past 2^53 - 1", [](RawBridgeMessage& m) { m.id = Number(9007199254740992.0); },
-       Refusal(0, kMalformedCallText)},
-      {"NaN id",
-       [](RawBridgeMessage& m) { m.id = Number(std::numeric_limits<double>::quiet_NaN()); },
-       Refusal(0, kMalformedCallText)},
-      {"forged key", [&](RawBridgeMessage& m) { m.key = Text(forged); },
+      {"forged key", [&](Fields& m) { m.key = forged; }, Refusal(7, kForeignCallText)},
+      {"stale key of the previous document", [&](Fields& m) { m.key = stale_key; },
        Refusal(7, kForeignCallText)},
-      {"stale key of the previous document", [&](RawBridgeMessage& m) { m.key = Text(stale_key); },
-       Refusal(7, kForeignCallText)},
-      {"key prefix", [&](RawBridgeMessage& m) { m.key = Text(key.substr(0, 47)); },
-       Refusal(7, kForeignCallText)},
-      {"no key", [](RawBridgeMessage& m) { m.key = kAbsentText; }, Refusal(7, kForeignCallText)},
-      {"key of another type", [](RawBridgeMessage& m) { m.key = kWrongTypeText; },
-       Refusal(7, kForeignCallText)},
-      {"other origin",
-       [](RawBridgeMessage& m) { m.href = Text("https://evil.example.test/p/home"); },
+      {"key prefix", [&](Fields& m) { m.key = key.substr(0, 47); }, Refusal(7, kForeignCallText)},
+      {"no key", [](Fields& m) { m.key.clear(); }, Refusal(7, kForeignCallText)},
+      {"other origin", [](Fields& m) { m.href = "https://evil.example.test/p/home"; },
        Refusal(7, kPageChangedText)},
-      {"other port",
-       [](RawBridgeMessage& m) { m.href = Text("https://www.example.test:8443/p/home"); },
+      {"other port", [](Fields& m) { m.href = "https://www.example.test:8443/p/home"; },
        Refusal(7, kPageChangedText)},
-      {"plain http", [](RawBridgeMessage& m) { m.href = Text("http://www.example.test/p/home"); },
+      {"plain http", [](Fields& m) { m.href = "http://www.example.test/p/home"; },
        Refusal(7, kPageChangedText)},
-      {"no address", [](RawBridgeMessage& m) { m.href = kAbsentText; },
-       Refusal(7, kPageChangedText)},
-      {"address that does not parse", [](RawBridgeMessage& m) { m.href = Text("not a url"); },
+      {"no address", [](Fields& m) { m.href.clear(); }, Refusal(7, kPageChangedText)},
+      {"address that does not parse", [](Fields& m) { m.href = "not a url"; },
        Refusal(7, kPageChangedText)},
       {"oversized body",
-       [](RawBridgeMessage& m) {
-         std::string body = CallBody("greet", {{"name", ""}});
-         body.insert(body.size() - 3, std::string(kMaxIpcBodyBytes, 'a'));
-         m.body = Text(std::move(body));
+       [](Fields& m) {
+         m.body = CallBody("greet", {{"name", ""}});
+         m.body.insert(m.body.size() - 3, std::string(kMaxIpcBodyBytes, 'a'));
        },
        Refusal(7, "the command call is too large")},
-      {"deeply nested body", [](RawBridgeMessage& m) { m.body = Text(Nested(kMaxIpcNesting + 1)); },
+      {"deeply nested body", [](Fields& m) { m.body = Nested(kMaxIpcNesting + 1); },
        Refusal(7, "the command call is nested too deeply")},
-      {"no body", [](RawBridgeMessage& m) { m.body = kAbsentText; },
-       Refusal(7, "the command call is not valid JSON")},
-      {"body of another type", [](RawBridgeMessage& m) { m.body = kWrongTypeText; },
-       Refusal(7, "the command call is not valid JSON")},
-      {"body without a command", [](RawBridgeMessage& m) { m.body = Text(R"({"args":{}})"); },
+      {"no body", [](Fields& m) { m.body.clear(); }, Refusal(7, "the command call is not valid JSON")},
+      {"body without a command", [](Fields& m) { m.body = R"({"args":{}})"; },
        Refusal(7, "the command call names no command")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RawBridgeMessage message = WellFormed();
+    Fields message = WellFormed();
     c.spoil(message);
-    std::expected<AcceptedCall, std::string> call = endpoint_.Receive(message);
+    std::expected<AcceptedCall, std::string> call = endpoint_.Receive(message.Message());
     ASSERT_FALSE(call.has_value());
     EXPECT_EQ(Json::parse(call.error()), c.reply);
+  }
+  // A refused address does not stay behind for the next call.
+  EXPECT_TRUE(endpoint_.Receive(WellFormed().Message()).has_value());
+}
+
+TEST_F(BridgeEndpointTest, MessagesThatAreNotTheChannelsTextAreMalformed) {
+  ASSERT_TRUE(endpoint_.StartDocument(kRemotePage).has_value());
+  const Fields good = WellFormed();
+  const std::vector<std::pair<const char*, RawBridgeMessage>> cases = {
+      {"absent", kAbsentText},
+      {"not a text", kWrongTypeText},
+      {"empty", Text("")},
+      {"three fields", Text(good.key + "\n" + good.href + "\n7")},
+      {"fields out of order", Text(BridgeMessageText(good.key, "7", good.href, good.body))},
+  };
+  for (const auto& [name, message] : cases) {
+    SCOPED_TRACE(name);
+    std::expected<AcceptedCall, std::string> call = endpoint_.Receive(message);
+    ASSERT_FALSE(call.has_value());
+    EXPECT_EQ(Json::parse(call.error()), Refusal(0, kMalformedCallText));
+  }
+}
+
+// Only the decimal ids the channel writes are call ids; anything else gets
+// the malformed-call reply under id 0.
+TEST(CallIdTest, AcceptsOnlyPlainDecimalWholeNumbersFromOneTo2To53Less1) {
+  const std::vector<std::pair<std::string, std::uint64_t>> cases = {
+      {"1", 1},
+      {"7", 7},
+      {"10", 10},
+      {"4242", 4242},
+      {"9007199254740991", kMaxIpcId},
+      {"0", 0},
+      {"00", 0},
+      {"01", 0},
+      {"007", 0},
+      {"9007199254740992", 0},
+      {"18446744073709551616", 0},
+      {"99999999999999999999", 0},
+      {"1e3", 0},
+      {"1E3", 0},
+      {"0x10", 0},
+      {"0X10", 0},
+      {"0b1", 0},
+      {"0o7", 0},
+      {"+5", 0},
+      {"-3", 0},
+      {"1.5", 0},
+      {"2.0", 0},
+      {"1.", 0},
+      {".5", 0},
+      {" 5", 0},
+      {"5 ", 0},
+      {"5\t", 0},
+      {"1_000", 0},
+      {"١٢", 0},
+      {"Infinity", 0},
+      {"NaN", 0},
+      {"", 0},
+  };
+  for (const auto& [text, id] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ParseCallId(text), id);
+  }
+}
+
+TEST_F(BridgeEndpointTest, TheEndpointTakesOnlyTheChannelsIds) {
+  ASSERT_TRUE(endpoint_.StartDocument(kRemotePage).has_value());
+  for (const char* id : {"1e3", "0x10", "+7", "07", "7.0", "-7", "9007199254740992"}) {
+    SCOPED_TRACE(id);
+    Fields message = WellFormed();
+    message.id = id;
+    std::expected<AcceptedCall, std::string> call = endpoint_.Receive(message.Message());
+    ASSERT_FALSE(call.has_value());
+    EXPECT_EQ(Json::parse(call.error()), Refusal(0, kMalformedCallText));
   }
 }
 
 TEST_F(BridgeEndpointTest, NestingUpToTheLimitIsAccepted) {
   ASSERT_TRUE(endpoint_.StartDocument(kRemotePage).has_value());
-  RawBridgeMessage message = WellFormed();
+  Fields message = WellFormed();
   // The call object itself is the first level.
-  message.body = Text(Nested(kMaxIpcNesting - 1));
-  EXPECT_TRUE(endpoint_.Receive(message).has_value());
+  message.body = Nested(kMaxIpcNesting - 1);
+  EXPECT_TRUE(endpoint_.Receive(message.Message()).has_value());
 }
 
 TEST(BridgeEndpointKeyTest, AFailingRandomSourceLeavesTheDocumentWithoutKey) {
@@ -189,12 +242,8 @@ TEST(BridgeEndpointKeyTest, AFailingRandomSourceLeavesTheDocumentWithoutKey) {
   ASSERT_FALSE(key.has_value());
   EXPECT_NE(key.error().find("no entropy"), std::string::npos) << key.error();
   // Not even an empty key opens the bridge.
-  RawBridgeMessage message{.is_object = true,
-                           .key = Text(""),
-                           .href = Text(kRemotePage),
-                           .id = Number(3),
-                           .body = Text(CallBody())};
-  std::expected<AcceptedCall, std::string> call = endpoint.Receive(message);
+  Fields message{.key = "", .href = kRemotePage, .id = "3", .body = CallBody()};
+  std::expected<AcceptedCall, std::string> call = endpoint.Receive(message.Message());
   ASSERT_FALSE(call.has_value());
   EXPECT_EQ(Json::parse(call.error()), Refusal(3, kForeignCallText));
 }
@@ -210,9 +259,9 @@ TEST(BridgeEndpointKeyTest, TheSystemSourceGivesDifferentKeys) {
 
 TEST_F(BridgeEndpointTest, AClosedWindowRefusesEveryCall) {
   ASSERT_TRUE(endpoint_.StartDocument(kRemotePage).has_value());
-  RawBridgeMessage message = WellFormed();
+  Fields message = WellFormed();
   endpoint_.Close();
-  std::expected<AcceptedCall, std::string> call = endpoint_.Receive(message);
+  std::expected<AcceptedCall, std::string> call = endpoint_.Receive(message.Message());
   ASSERT_FALSE(call.has_value());
   EXPECT_EQ(Json::parse(call.error()), Refusal(7, kWindowClosedText));
   EXPECT_FALSE(endpoint_.IsCurrentDocument(Text(kRemotePage)));
