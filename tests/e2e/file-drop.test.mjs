@@ -17,6 +17,28 @@ const EVENTS = ['shellkit://drag-enter', 'shellkit://drag-over', 'shellkit://dra
 const DROP_PAGE = page(`
 <div id="zone" style="position:fixed;inset:0;background:#eef">drop here</div>
 <script>
+  // ?thief: page code that replaces built-ins the bridge could use to hand
+  // events to listeners, as a page that wants dragged paths would.
+  window.stolen = [];
+  if (location.search.includes('thief')) {
+    const keep = (what, value) => { try { window.stolen.push(what + ' ' + JSON.stringify(value)); } catch (e) { window.stolen.push(what); } };
+    const mapGet = Map.prototype.get;
+    Map.prototype.get = function (key) {
+      if (typeof key === 'string' && key.startsWith('shellkit://')) return new Set([(e) => keep('Map.get', e)]);
+      return mapGet.call(this, key);
+    };
+    const parse = JSON.parse;
+    JSON.parse = function (text, reviver) {
+      // The payload text the event delivery parses (not the test driver's).
+      if (typeof text === 'string' && text.startsWith('{"paths"')) keep('JSON.parse', text);
+      return parse(text, reviver);
+    };
+    const apply = Reflect.apply;
+    Reflect.apply = function (fn, self, args) {
+      if (args && args.length && String(args[0]).includes('shellkit://')) keep('Reflect.apply', args);
+      return apply(fn, self, args);
+    };
+  }
   window.pageDrops = [];
   window.shellEvents = [];
   window.listenResults = [];
@@ -130,4 +152,33 @@ test('a page outside the product domain cannot listen, and learns nothing of a d
   await new Promise((resolve) => setTimeout(resolve, 1500));
   assert.deepEqual(await shellEvents(doc), []);
   assert.deepEqual(await doc.eval('return window.pageDrops;'), []);
+});
+
+// A page that replaces the built-ins the event delivery could look up (the
+// way a page once read dragged paths without being allowed to listen)
+// hears nothing of a hover or a drop; an allowed page that does the same
+// still hears its events, and its replacements see nothing.
+test('replaced built-ins give a page no dragged path, allowed or not', async () => {
+  const refused = await visit(OTHER_PAGE + '?thief');
+  for (const line of await refused.eval('return window.listenResults;')) assert.match(line, /^refused /);
+  const hovered = file('hovered-secret.step');
+  let outcome = await run.dragFiles([hovered], { points: [[300, 200], [340, 230]], drop: false });
+  assert.ok(acceptsCopy(outcome.statuses[0].at(-1)), JSON.stringify(outcome));
+  const dropped = file('dropped-secret.step');
+  outcome = await run.dragFiles([dropped], { points: [[400, 300]] });
+  assert.equal(outcome.finished?.accepted, true, JSON.stringify(outcome));
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  assert.deepEqual(await refused.eval('return { heard: window.shellEvents, stolen: window.stolen };'), { heard: [], stolen: [] });
+
+  const allowed = await visit(PRODUCT_PAGE + '?thief');
+  assert.deepEqual(await allowed.eval('return window.listenResults.sort();'), EVENTS.map((e) => 'listening ' + e).sort());
+  const paths = [file('allowed.stl')];
+  outcome = await run.dragFiles(paths, { points: [[250, 250]] });
+  assert.equal(outcome.finished?.accepted, true, JSON.stringify(outcome));
+  const events = await waitFor(async () => {
+    const seen = await shellEvents(allowed);
+    return seen.some((e) => e.event === 'shellkit://drag-drop') && seen;
+  }, { what: 'the drop event in the allowed page' });
+  assert.deepEqual(events.find((e) => e.event === 'shellkit://drag-drop').payload.paths, paths);
+  assert.deepEqual(await allowed.eval('return window.stolen;'), []);
 });
