@@ -81,6 +81,11 @@
   var pending = { __proto__: null };
   var listeners = new MapCtor();
   var nextId = 1;
+  // Calls made since the last hand-over, "<id>:<body>" each, one a line
+  // (JSON text holds no raw line break): handed to the channel together
+  // once the running script is done, so that a burst of calls crosses into
+  // the channel's world once.
+  var outgoing = "";
   // Replies that arrived, settled after the reply event is over: settling
   // may run page code (a "then" on the answer), which must not see the event.
   var arrived = { __proto__: null };
@@ -89,6 +94,17 @@
 
   function emptyArray() {
     return setPrototypeOf([], null);
+  }
+
+  var OBJECT_PROTOTYPE = Object.prototype;
+  var ARRAY_PROTOTYPE = Array.prototype;
+
+  // Whether `value` (an object) is of a kind that ordinary objects and
+  // arrays are not; the checks below throw for anything else, which is
+  // slow, so they are spared the common case.
+  function isOrdinary(value) {
+    var prototype = getPrototypeOf(value);
+    return prototype === OBJECT_PROTOTYPE || prototype === ARRAY_PROTOTYPE || prototype === null;
   }
 
   function isDate(value) {
@@ -121,7 +137,7 @@
       return value;
     }
     if (depth > MAX_NESTING) throw new TypeErrorCtor("the arguments are nested too deeply");
-    if (isDate(value)) {
+    if (!isOrdinary(value) && isDate(value)) {
       var time = apply(dateTime, value, []);
       return time === time ? apply(dateText, value, []) : null;
     }
@@ -159,7 +175,8 @@
   }
 
   function isRawBytes(value) {
-    return isArrayBuffer(value) || isView(value);
+    if (value === null || typeof value !== "object" || isOrdinary(value)) return false;
+    return isView(value) || isArrayBuffer(value);
   }
 
   // The bytes of a buffer, typed array or DataView as an array of numbers.
@@ -249,9 +266,19 @@
       }
       var id = nextId++;
       pending[id] = { __proto__: null, resolve: resolve, reject: reject };
-      var init = { __proto__: null, detail: id + ":" + body };
-      apply(dispatch, port, [new CustomEventCtor(CALL_EVENT, init)]);
+      if (outgoing === "") {
+        apply(laterInThisTask, window, [handOver]);
+        outgoing = id + ":" + body;
+      } else {
+        outgoing = outgoing + "\n" + id + ":" + body;
+      }
     });
+  }
+
+  function handOver() {
+    var init = { __proto__: null, detail: outgoing };
+    outgoing = "";
+    apply(dispatch, port, [new CustomEventCtor(CALL_EVENT, init)]);
   }
 
   // Called by the native side to deliver an event to the page's listeners.

@@ -60,16 +60,22 @@
   };
 
   // "<id>:<body>"; anything else is not the bridge's and is dropped.
+  function take(call) {
+    var separator = call.indexOf(":");
+    if (separator < 1) return;
+    var id = call.slice(0, separator);
+    if (!CALL_ID.test(id) || Number(id) > MAX_CALL_ID) return;
+    var body = call.slice(separator + 1);
+    if (typeof globalThis.__shellkitKey === "string") send(id, body);
+    else waiting.push(id, body);
+  }
+
+  // One or more calls, one a line.
   function onCall(event) {
     var detail = event.detail;
     if (typeof detail !== "string") return;
-    var separator = detail.indexOf(":");
-    if (separator < 1) return;
-    var id = detail.slice(0, separator);
-    if (!CALL_ID.test(id) || Number(id) > MAX_CALL_ID) return;
-    var body = detail.slice(separator + 1);
-    if (typeof globalThis.__shellkitKey === "string") send(id, body);
-    else waiting.push(id, body);
+    var calls = detail.split("\n");
+    for (var i = 0; i < calls.length; i++) take(calls[i]);
   }
 
   function connect(event) {

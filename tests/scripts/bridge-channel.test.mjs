@@ -1,0 +1,111 @@
+// The page's bridge (shellkit/core/js/bridge.js) and the shell's channel
+// (shellkit/core/js/channel.js) in Chromium, with a stand-in for the
+// engine's primitives that records what the channel sends and answers as
+// the native side would. In the program the channel runs in a script world
+// of its own; here both share the page's, which is enough for what is
+// tested: the meeting in either order, the text sent, and which call ids
+// the channel passes on.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+
+import { launchChromium, REPO_ROOT } from '../harness/browser.mjs';
+
+const source = (name) => readFileSync(path.join(REPO_ROOT, 'shellkit', 'core', 'js', name), 'utf8');
+const BRIDGE = source('bridge.js');
+// As shellkit/core/channel_script.cc composes it.
+const CHANNEL = `(${source('channel.js')}\n)((function () {
+  return {
+    post: function (text) {
+      window.posted.push(text);
+      var id = Number(text.split("\\n")[2]);
+      return Promise.resolve(JSON.stringify({ id: id, ok: true, value: "answer " + id }));
+    },
+    ready: function (href) { window.readyHrefs.push(href); }
+  };
+}\n)());\n`;
+const KEY = 'ab'.repeat(24);
+
+let browser;
+let page;
+before(async () => {
+  browser = await launchChromium();
+  page = await browser.newPage();
+});
+after(() => browser?.close());
+
+// A new document, with a global object of its own.
+const newDocument = () => page.goto('data:text/html,<p>bridge</p>');
+
+async function freshPage(order) {
+  await newDocument();
+  await page.evaluate(() => { window.posted = []; window.readyHrefs = []; });
+  for (const script of order) await page.evaluate(script);
+  await page.evaluate((key) => { globalThis.__shellkitKey = key; globalThis.__shellkitForward(); }, KEY);
+}
+
+for (const [label, order] of [['bridge first', [BRIDGE, CHANNEL]], ['channel first', [CHANNEL, BRIDGE]]]) {
+  test(`calls go through and are answered, ${label}`, async () => {
+    await freshPage(order);
+    const outcome = await page.evaluate(async () => {
+      const answers = await Promise.all([
+        __SHELL__.core.invoke('greet', { name: 'a' }),
+        __SHELL__.core.invoke('greet', { name: 'b\nc' }),
+      ]);
+      return { answers, posted: window.posted, href: location.href };
+    });
+    assert.deepEqual(outcome.answers, ['answer 1', 'answer 2']);
+    assert.deepEqual(outcome.posted, [
+      `${KEY}\n${outcome.href}\n1\n{"cmd":"greet","args":{"name":"a"}}`,
+      `${KEY}\n${outcome.href}\n2\n{"cmd":"greet","args":{"name":"b\\nc"}}`,
+    ]);
+  });
+}
+
+test('a later meeting gets no channel', async () => {
+  await freshPage([BRIDGE, CHANNEL]);
+  const outcome = await page.evaluate(async () => {
+    const got = [];
+    const port = new EventTarget();
+    port.addEventListener('__shellkit_connected__', () => got.push('connected'));
+    port.addEventListener('__shellkit_reply__', (e) => got.push(e.detail));
+    document.dispatchEvent(new Event('__shellkit_channel__'));
+    document.dispatchEvent(new FocusEvent('__shellkit_connect__', { relatedTarget: port }));
+    port.dispatchEvent(new CustomEvent('__shellkit_call__', { detail: '5:{"cmd":"greet"}' }));
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    return { got, posted: window.posted };
+  });
+  assert.deepEqual(outcome, { got: [], posted: [] });
+});
+
+// What the channel passes on of the calls handed to it: only ids written as
+// the bridge writes them.
+test('the channel takes only the decimal call ids the bridge writes', async () => {
+  const cases = [
+    ['1', true], ['7', true], ['10', true], ['9007199254740991', true],
+    ['0', false], ['00', false], ['01', false], ['9007199254740992', false], ['99999999999999999', false],
+    ['1e3', false], ['1E3', false], ['0x10', false], ['0b1', false], ['0o7', false],
+    ['+5', false], ['-3', false], ['1.5', false], ['2.0', false], ['.5', false], ['1.', false],
+    [' 5', false], ['5 ', false], ['1_000', false], ['١٢', false], ['Infinity', false], ['NaN', false], ['', false],
+  ];
+  // The channel alone, met by a port of the test's own.
+  await newDocument();
+  const passed = await page.evaluate(async ({ channel, key, ids }) => {
+    window.posted = [];
+    window.readyHrefs = [];
+    const port = new EventTarget();
+    (0, eval)(channel);
+    document.dispatchEvent(new FocusEvent('__shellkit_connect__', { relatedTarget: port }));
+    globalThis.__shellkitKey = key;
+    globalThis.__shellkitForward();
+    const result = {};
+    for (const id of ids) {
+      window.posted = [];
+      port.dispatchEvent(new CustomEvent('__shellkit_call__', { detail: `${id}:{"cmd":"greet"}` }));
+      result[id] = window.posted.length === 1 && window.posted[0].split('\n')[2] === id;
+    }
+    return result;
+  }, { channel: CHANNEL, key: KEY, ids: cases.map(([id]) => id) });
+  for (const [id, expected] of cases) assert.equal(passed[id], expected, `id ${JSON.stringify(id)}`);
+});
