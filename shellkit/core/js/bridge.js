@@ -35,6 +35,8 @@
   var freeze = Object.freeze;
   var isArray = Array.isArray;
   var hasOwn = Object.prototype.hasOwnProperty;
+  var indexOf = String.prototype.indexOf;
+  var stringSlice = String.prototype.slice;
   var isView = ArrayBuffer.isView;
   var PromiseCtor = Promise;
   var promiseThen = Promise.prototype.then;
@@ -209,30 +211,41 @@
     return stringify(call);
   }
 
+  function settle(text) {
+    var reply;
+    try {
+      reply = parse(text);
+    } catch (e) {
+      return;
+    }
+    if (reply === null || typeof reply !== "object") return;
+    var entry = pending[reply.id];
+    if (!entry) return;
+    delete pending[reply.id];
+    if (reply.ok === true) entry.resolve(reply.value);
+    else entry.reject(reply.error);
+  }
+
   function settleArrived() {
     while (arrivedHead < arrivedTail) {
-      var text = arrived[arrivedHead];
+      var texts = arrived[arrivedHead];
       delete arrived[arrivedHead++];
-      var reply;
-      try {
-        reply = parse(text);
-      } catch (e) {
-        continue;
+      // Not String.prototype.split: it would look up a splitter that page
+      // code can add to String.prototype.
+      for (var start = 0, end; start <= texts.length; start = end + 1) {
+        end = apply(indexOf, texts, ["\n", start]);
+        if (end < 0) end = texts.length;
+        settle(apply(stringSlice, texts, [start, end]));
       }
-      if (reply === null || typeof reply !== "object") continue;
-      var entry = pending[reply.id];
-      if (!entry) continue;
-      delete pending[reply.id];
-      if (reply.ok === true) entry.resolve(reply.value);
-      else entry.reject(reply.error);
     }
   }
 
+  // One or more replies, one a line.
   apply(addListener, port, [REPLY_EVENT, function (event) {
-    var text = apply(detailOf, event, []);
-    if (typeof text !== "string") return;
+    var texts = apply(detailOf, event, []);
+    if (typeof texts !== "string") return;
     if (arrivedHead === arrivedTail) apply(laterInThisTask, window, [settleArrived]);
-    arrived[arrivedTail++] = text;
+    arrived[arrivedTail++] = texts;
   }]);
 
   function connect() {

@@ -30,9 +30,24 @@
 
   var port = null;
   var waiting = [];
+  // Replies that came back since the last hand-over, one a line (a reply is
+  // JSON text, which holds no raw line break): replies that arrive together
+  // cross into the page's world together.
+  var replies = "";
+
+  function handOver() {
+    var texts = replies;
+    replies = "";
+    port.dispatchEvent(new CustomEvent(REPLY_EVENT, { detail: texts }));
+  }
 
   function reply(text) {
-    port.dispatchEvent(new CustomEvent(REPLY_EVENT, { detail: text }));
+    if (replies === "") {
+      queueMicrotask(handOver);
+      replies = text;
+    } else {
+      replies = replies + "\n" + text;
+    }
   }
 
   function fail(id, message) {
