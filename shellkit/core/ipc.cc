@@ -1,5 +1,8 @@
 #include "shellkit/core/ipc.h"
 
+#include <string>
+#include <utility>
+
 namespace shellkit {
 namespace {
 
@@ -24,7 +27,7 @@ std::expected<Json, std::string> ParseLimited(std::string_view body) {
 std::expected<IpcCall, std::string> ParseIpcCall(std::string_view body) {
   std::expected<Json, std::string> parsed = ParseLimited(body);
   if (!parsed) return std::unexpected(parsed.error());
-  const Json& message = *parsed;
+  Json& message = *parsed;
   if (!message.is_object()) return std::unexpected("the command call is not an object");
 
   IpcCall call;
@@ -48,19 +51,23 @@ std::expected<IpcCall, std::string> ParseIpcCall(std::string_view body) {
     call.args = std::move(bytes);
   } else {
     auto args = message.find("args");
-    call.args = args == message.end() ? Json::object() : *args;
+    call.args = args == message.end() ? Json::object() : std::move(*args);
   }
   return call;
 }
 
 std::string EncodeIpcReply(std::uint64_t id, const Responder::Reply& reply) {
-  Json message = {{"id", id}, {"ok", reply.has_value()}};
+  // Written out rather than built as a Json object: one reply per call.
+  std::string text = "{\"id\":" + std::to_string(id);
   if (reply) {
-    message["value"] = *reply;
+    text += ",\"ok\":true,\"value\":";
+    text += reply->dump(-1, ' ', false, Json::error_handler_t::replace);
   } else {
-    message["error"] = reply.error();
+    text += ",\"ok\":false,\"error\":";
+    text += Json(reply.error()).dump(-1, ' ', false, Json::error_handler_t::replace);
   }
-  return message.dump(-1, ' ', false, Json::error_handler_t::replace);
+  text += '}';
+  return text;
 }
 
 }  // namespace shellkit

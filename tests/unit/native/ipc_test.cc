@@ -41,8 +41,12 @@ TEST(IpcTest, EncodesRepliesAndRejections) {
             (Json{{"id", 5}, {"ok", true}, {"value", "hi"}}));
   EXPECT_EQ(Json::parse(EncodeIpcReply(6, std::unexpected(std::string("no")))),
             (Json{{"id", 6}, {"ok", false}, {"error", "no"}}));
-  // Invalid UTF-8 in a reply must not throw.
+  // Invalid UTF-8 in a reply must not throw, and the text stays JSON.
   EXPECT_NO_THROW(EncodeIpcReply(1, Json(std::string("\xff"))));
+  EXPECT_EQ(Json::parse(EncodeIpcReply(kMaxIpcId, std::unexpected(std::string("bad \xff \"q\"")))),
+            (Json{{"id", kMaxIpcId}, {"ok", false}, {"error", "bad \xef\xbf\xbd \"q\""}}));
+  EXPECT_EQ(Json::parse(EncodeIpcReply(2, Json{{"a", {1, nullptr}}})),
+            (Json{{"id", 2}, {"ok", true}, {"value", {{"a", {1, nullptr}}}}}));
 }
 
 }  // namespace
