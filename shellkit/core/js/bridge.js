@@ -71,6 +71,8 @@
   var TypeErrorCtor = TypeError;
   var StringCtor = String;
   var doc = document;
+  var OBJECT_PROTOTYPE = Object.prototype;
+  var ARRAY_PROTOTYPE = Array.prototype;
   // A toJSON found on these (or above them) is never called: page code may
   // have put it there to read the arguments of other callers.
   var BUILT_IN_PROTOTYPES = new SetCtor();
@@ -85,8 +87,8 @@
   var nextId = 1;
   // Calls made since the last hand-over, "<id>:<body>" each, one a line
   // (JSON text holds no raw line break): handed to the channel together
-  // once the running script is done, so that a burst of calls crosses into
-  // the channel's world once.
+  // once the running script and its promise jobs are done, so that a burst
+  // of calls crosses into the channel's world once.
   var outgoing = "";
   // Replies that arrived, settled after the reply event is over: settling
   // may run page code (a "then" on the answer), which must not see the event.
@@ -98,12 +100,9 @@
     return setPrototypeOf([], null);
   }
 
-  var OBJECT_PROTOTYPE = Object.prototype;
-  var ARRAY_PROTOTYPE = Array.prototype;
-
-  // Whether `value` (an object) is of a kind that ordinary objects and
-  // arrays are not; the checks below throw for anything else, which is
-  // slow, so they are spared the common case.
+  // Whether `value` (an object) is a plain object or array. The date and
+  // buffer checks below learn what an object is by a call that throws for
+  // anything else, which is slow; plain ones are spared it.
   function isOrdinary(value) {
     var prototype = getPrototypeOf(value);
     return prototype === OBJECT_PROTOTYPE || prototype === ARRAY_PROTOTYPE || prototype === null;
