@@ -92,8 +92,8 @@ class BridgeEndpoint {
   std::string window_label_;
   RandomSource random_;
   BridgeDocument document_;
-  // The origin of the address the last accepted call came from: a document
-  // sends the same address call after call, read once instead of each time.
+  // The address the last call came from and its origin: a document sends
+  // the same address call after call, so it is read once, not per call.
   std::string last_href_;
   std::string last_origin_;
   bool closed_ = false;
