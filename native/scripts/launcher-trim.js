@@ -479,6 +479,7 @@
   function noteOwnChildList(parent) {
     if (pass) {
       pass.ownParents.add(parent);
+      pass.otherChanges += 1;
       forgetTexts();
     }
   }
@@ -497,8 +498,12 @@
     ) {
       return;
     }
-    if (pass && !pass.blocksBefore.has(el)) {
-      pass.blocksBefore.set(el, style.cssText);
+    if (pass) {
+      const before = style.cssText;
+      if (!pass.blocksBefore.has(el)) {
+        pass.blocksBefore.set(el, before);
+      }
+      pass.styleLog.push({ el: el, before: before });
     }
     style.setProperty(property, value, "important");
     noteOwnWrite(el);
@@ -518,6 +523,7 @@
     noteOwnWrite(el);
     if (pass) {
       pass.marked = true;
+      pass.otherChanges += 1;
     }
   }
 
@@ -560,6 +566,7 @@
     }
     if (pass) {
       pass.pageCodeRuns += 1;
+      pass.otherChanges += 1;
     }
     forgetTexts();
   }
@@ -1398,13 +1405,74 @@
     setImportant(el, "background-position-x", value);
   }
 
+  // ---- computed backgrounds read once per page state within a pass --------
+  //
+  // Within one pass nothing changes the page but this script's own writes
+  // and the page code it runs (close-control clicks): no event, timer,
+  // resize, font or image load comes between two synchronous steps, so
+  // computed styles read at one moment of the pass read the same at a later
+  // moment whose page is the same. On the launcher, the background shift runs
+  // on the same kept button once for every element that holds a kept text,
+  // and each time the centring wrapper's width has just been written
+  // max-content (and is written auto again right after): reading the
+  // computed styles there would make the engine recompute the button's
+  // styles and lay it out again for every run. The memo keeps, per button,
+  // which elements (the button or its descendants) had a background image
+  // at the first run; a later run of the same pass takes it instead of
+  // reading again when the page is the same as at the start of that first
+  // run.
+  //
+  // Invalidation: the memo belongs to one pass (a new pass starts empty). It
+  // is not used once anything other than an inline style changed after the
+  // first run began (a mark, a wrapper, the style element, any page code),
+  // or when an inline style block that this pass wrote since then differs
+  // from its text at that moment; the background shift's own writes count
+  // as such writes.
+
+  function styleLogUnchangedSince(from) {
+    const checked = new Set();
+    for (let i = from; i < pass.styleLog.length; i += 1) {
+      const entry = pass.styleLog[i];
+      if (checked.has(entry.el)) {
+        continue;
+      }
+      checked.add(entry.el);
+      if (entry.el.style.cssText !== entry.before) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  function memoisedBackgroundNodes(button) {
+    const memo = pass ? pass.backgrounds.get(button) : undefined;
+    if (!memo || memo.otherChanges !== pass.otherChanges || !styleLogUnchangedSince(memo.styleLogLength)) {
+      return null;
+    }
+    return memo.withImage;
+  }
+
   function nudgeBackgroundImageNodes(button) {
+    const remembered = memoisedBackgroundNodes(button);
+    if (remembered) {
+      for (const el of remembered) {
+        shiftBackgroundPosition(el, null);
+      }
+      return;
+    }
+    const memo = pass ? { otherChanges: pass.otherChanges, styleLogLength: pass.styleLog.length, withImage: [] } : null;
     const elements = [button].concat(Array.prototype.slice.call(button.querySelectorAll("*")));
     for (const el of elements) {
       const style = viewOf(el).getComputedStyle(el);
       if (hasBackgroundImage(style)) {
         shiftBackgroundPosition(el, style);
+        if (memo) {
+          memo.withImage.push(el);
+        }
       }
+    }
+    if (memo) {
+      pass.backgrounds.set(button, memo);
     }
   }
 
@@ -1715,6 +1783,9 @@
       pageCodeRuns: 0,
       ensured: new Map(),
       blocksBefore: new Map(),
+      styleLog: [],
+      otherChanges: 0,
+      backgrounds: new Map(),
       marked: false,
       failed: false,
     };
