@@ -13,8 +13,9 @@
 //   close hints found from the text nodes (and a hint split over two nodes),
 //   pseudo-content candidates taken from the selectors of attr()/var()/
 //   counter() rules and matched anew after each hide, the full walk for a
-//   sheet of another origin, the background shift's computed styles taken
-//   from the pass's memo (and read anew once an inline style changed). The
+//   sheet of another origin, the background shift's and the kept-button
+//   badge trim's findings taken again within a pass (and read anew once an
+//   inline style changed). The
 //   bench pages that make the shortcuts fall back (bench/generate-pages.mjs)
 //   are inputs too.
 // For the switches back to every candidate (and the matching anew, and the
@@ -129,6 +130,13 @@ const LATE_BACKGROUND_BODY = homeBody().replace('<span id="l-upload">上传文�
   '<span id="l-upload">上传文件</span><b class="late-bg" id="late-bg" style="display:inline-block;width:16px;height:16px"></b>');
 const LATE_BACKGROUND_CSS = '#l-upload[style*="inline-flex"] + .late-bg { background-image: linear-gradient(red, red); }';
 
+// Likewise a floating "tag" in a kept button that becomes badge-sized (0 px
+// wide: too small to count for the detached badge trim, which would hide it
+// later in the pass) once the label has its inline text declarations.
+const LATE_BADGE_BODY = homeBody().replace('<span id="l-upload">上传文件</span>',
+  '<span id="l-upload">上传文件</span><em class="tag" id="late-tag" style="position:absolute;right:0;top:0">新</em>');
+const LATE_BADGE_CSS = '#late-tag { width: 300px; height: 10px; overflow: hidden; } #l-upload[style*="inline-flex"] ~ #late-tag { width: 0; }';
+
 const PAGES = [
   { name: 'home, default variant', body: page(homeBody()) },
   { name: 'home, legacy variant', body: page(homeBody()), variant: 'kestrune' },
@@ -146,7 +154,9 @@ const PAGES = [
   { name: 'close hints split over text nodes, in capitals and in Latin text', body: page(CLOSE_TEXT_BODY, { css: '.gap { margin: 2px; }' }),
     mutant: ['runsAcross(tail, data.slice(0, LONGEST_CLOSE_HINT - 1))', 'false'] },
   { name: 'a background image that a label\'s inline style brings, after one pass', body: page(LATE_BACKGROUND_BODY, { css: LATE_BACKGROUND_CSS }),
-    onePass: true, mutant: ['!styleLogUnchangedSince(memo.styleLogLength)', 'false'] },
+    onePass: true, mutant: ['rememberedRun(pass && pass.backgroundRuns, button)', '(pass && pass.backgroundRuns.get(button) || {}).found'] },
+  { name: 'a badge that a label\'s inline style makes badge-sized, after one pass', body: page(LATE_BADGE_BODY, { css: LATE_BADGE_CSS }),
+    onePass: true, mutant: ['rememberedRun(pass && pass.badgeRuns, button)', '(pass && pass.badgeRuns.get(button) || {}).found'] },
   { name: 'bench launcher page, 1k elements', body: generatePage('launcher-1k'), viewport: { width: 1280, height: 800 } },
   { name: 'bench page with Latin text and "x", 1k elements', body: generatePage('latin-1k'), viewport: { width: 1280, height: 800 } },
   { name: 'bench page with attr(), var() and counter() contents and a sheet of another origin, 1k elements', body: generatePage('content-1k'),
