@@ -15,6 +15,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { generatePage, CROSS_ORIGIN_SHEET_URL, CROSS_ORIGIN_SHEET } from './generate-pages.mjs';
+import { demoRoutes } from '../demo/site.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const ORIGIN = 'https://www.orvane.com';
@@ -53,17 +54,23 @@ const text = readFileSync(options.script, 'utf8').split('__OV_PRODUCT_VARIANT__'
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox', '--disable-gpu'] });
 try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-  const body = generatePage(options.page);
+  // --page demo-home: the demo's home page (demo/public), as in page-scripts.bench.mjs.
+  const demo = options.page === 'demo-home' ? demoRoutes() : null;
+  const body = demo ? null : generatePage(options.page);
   await context.route('**/*', (route) => {
     const url = route.request().url();
-    if (url.startsWith(ORIGIN + '/bench/')) return route.fulfill({ status: 200, contentType: 'text/html; charset=utf-8', body });
+    if (demo && url.startsWith(ORIGIN + '/')) {
+      const entry = demo[new URL(url).pathname];
+      if (entry) return route.fulfill({ status: entry.status || 200, contentType: entry.contentType, headers: entry.headers, body: entry.body });
+    }
+    if (!demo && url.startsWith(ORIGIN + '/bench/')) return route.fulfill({ status: 200, contentType: 'text/html; charset=utf-8', body });
     if (url === CROSS_ORIGIN_SHEET_URL) return route.fulfill({ status: 200, contentType: 'text/css', body: CROSS_ORIGIN_SHEET });
     return route.abort();
   });
   await context.addInitScript(probe);
   await context.addInitScript(injector, text);
   const page = await context.newPage();
-  await page.goto(`${ORIGIN}/bench/${options.page}.html`, { waitUntil: 'load' });
+  await page.goto(demo ? `${ORIGIN}/p/home` : `${ORIGIN}/bench/${options.page}.html`, { waitUntil: 'load' });
   await page.waitForTimeout(2500);
   const cdp = await context.newCDPSession(page);
   await cdp.send('Profiler.enable');

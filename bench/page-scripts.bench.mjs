@@ -38,6 +38,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { generatePage, CROSS_ORIGIN_SHEET_URL, CROSS_ORIGIN_SHEET } from './generate-pages.mjs';
+import { demoRoutes } from '../demo/site.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const ORIGIN = 'https://www.orvane.com';
@@ -47,7 +48,7 @@ const NUDGE_PERIOD_MS = 1200;
 
 function parseArgs(argv) {
   const options = {
-    pages: ['launcher-16k', 'latin-10k', 'content-10k', 'rules-10k', 'classes-10k', 'mixed-10k'],
+    pages: ['demo-home', 'launcher-16k', 'latin-10k', 'content-10k', 'rules-10k', 'classes-10k', 'mixed-10k'],
     pressPage: 'app-10k', variant: '3Dshape', samples: 9, idleSeconds: 10,
   };
   for (let i = 0; i < argv.length; i++) {
@@ -128,19 +129,57 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 };
 
+// The demo's home page (demo/public, what bench/idle-cpu.mjs measures in the
+// real program) is served from the demo's route table; the others are
+// generated.
+const DEMO_PAGE = 'demo-home';
+const DEMO_PATH = '/p/home';
+
+function pageAddress(pageName) {
+  return pageName === DEMO_PAGE ? ORIGIN + DEMO_PATH : `${ORIGIN}/bench/${pageName}.html`;
+}
+
 async function openPage(browser, pageName, initScripts) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-  const body = generatePage(pageName);
+  const demo = pageName === DEMO_PAGE ? demoRoutes() : null;
+  const body = demo ? null : generatePage(pageName);
   await context.route('**/*', (route) => {
     const url = route.request().url();
-    if (url.startsWith(ORIGIN + '/bench/')) return route.fulfill({ status: 200, contentType: 'text/html; charset=utf-8', body });
+    if (demo && url.startsWith(ORIGIN + '/')) {
+      const entry = demo[new URL(url).pathname];
+      if (entry) return route.fulfill({ status: entry.status || 200, contentType: entry.contentType, headers: entry.headers, body: entry.body });
+    }
+    if (!demo && url.startsWith(ORIGIN + '/bench/')) return route.fulfill({ status: 200, contentType: 'text/html; charset=utf-8', body });
     if (url === CROSS_ORIGIN_SHEET_URL) return route.fulfill({ status: 200, contentType: 'text/css', body: CROSS_ORIGIN_SHEET });
     return route.abort();
   });
   for (const [fn, arg] of initScripts) await context.addInitScript(fn, arg);
   const page = await context.newPage();
-  await page.goto(`${ORIGIN}/bench/${pageName}.html`, { waitUntil: 'load' });
+  await page.goto(pageAddress(pageName), { waitUntil: 'load' });
   return { context, page };
+}
+
+// What the page's main thread did over an idle window, from the engine's own
+// counters (DevTools protocol): all of its task time (scripts, style, layout,
+// paint), and how many layouts and style recalculations ran. The page
+// scripts' rule-bound style exchanges show here, not in the script share: a
+// value that one script writes and another writes back before the next frame
+// costs a layout and a repaint whenever a read in between forces one.
+async function idleRender(page, seconds) {
+  const session = await page.context().newCDPSession(page);
+  await session.send('Performance.enable');
+  const read = async () => Object.fromEntries((await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const before = await read();
+  const wallBefore = Date.now();
+  await page.waitForTimeout(seconds * 1000);
+  const after = await read();
+  const wallS = (Date.now() - wallBefore) / 1000;
+  await session.detach();
+  return {
+    taskSharePercent: ((after.TaskDuration - before.TaskDuration) / wallS) * 100,
+    layoutsPerS: (after.LayoutCount - before.LayoutCount) / wallS,
+    recalcsPerS: (after.RecalcStyleCount - before.RecalcStyleCount) / wallS,
+  };
 }
 
 // A task boundary in the page, so that observers and microtasks have run.
@@ -171,7 +210,7 @@ async function measureScripts(browser, pageName, options, revision) {
   }, [options.samples, TASK.toString()]);
   const busyBefore = await page.evaluate(() => window.__BENCH_PROBE__.busyMs);
   const wallBefore = Date.now();
-  await page.waitForTimeout(options.idleSeconds * 1000);
+  const render = await idleRender(page, options.idleSeconds);
   const busyAfter = await page.evaluate(() => window.__BENCH_PROBE__.busyMs);
   const wallMs = Date.now() - wallBefore;
   await context.close();
@@ -180,7 +219,17 @@ async function measureScripts(browser, pageName, options, revision) {
     completeMs: median(result.complete),
     triggeredMs: median(result.triggered),
     idleSharePercent: ((busyAfter - busyBefore) / wallMs) * 100,
+    render,
   };
+}
+
+// The same page without the scripts, over the same idle window.
+async function measureBarePage(browser, pageName, options) {
+  const { context, page } = await openPage(browser, pageName, []);
+  await page.waitForTimeout(3000);
+  const render = await idleRender(page, options.idleSeconds);
+  await context.close();
+  return render;
 }
 
 async function measureReference(browser, pageName, options) {
@@ -256,6 +305,7 @@ const options = parseArgs(process.argv.slice(2));
 console.log(`load average ${os.loadavg().map((v) => v.toFixed(2)).join(' ')} on ${os.cpus().length} cores; variant ${options.variant}`);
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox', '--disable-gpu'] });
 try {
+  const renderRows = [];
   console.log('page           elements | idle share %  (ref. schedule %) | mutation pass ms | complete pass ms | reference pass ms | mutation/ref  complete/ref');
   for (const pageName of options.pages) {
     const r = await measureScripts(browser, pageName, options);
@@ -263,7 +313,16 @@ try {
     const referenceShare = (referenceMs / TRIM_PERIOD_MS + referenceMs / NUDGE_PERIOD_MS) * 100;
     const row = (label, m) => console.log(`${label.padEnd(14)} ${String(m.elements).padStart(8)} | ${fmt(m.idleSharePercent).padStart(11)}  (${fmt(referenceShare).padStart(15)}) | ${fmt(m.triggeredMs).padStart(16)} | ${fmt(m.completeMs).padStart(16)} | ${fmt(referenceMs).padStart(17)} | ${ratio(m.triggeredMs, referenceMs).padStart(12)}  ${ratio(m.completeMs, referenceMs).padStart(12)}`);
     row(pageName, r);
-    if (options.baseline) row(`  (${options.baseline})`.slice(0, 14), await measureScripts(browser, pageName, options, options.baseline));
+    const b = options.baseline ? await measureScripts(browser, pageName, options, options.baseline) : null;
+    if (b) row(`  (${options.baseline})`.slice(0, 14), b);
+    renderRows.push([pageName, r.render, await measureBarePage(browser, pageName, options), b && b.render]);
+  }
+  console.log('\nwhile idle, main thread (all task time: scripts, style, layout, paint) and layouts, with the scripts / without them:');
+  console.log('page           | task share % with / without | layouts per s with / without | style recalcs per s with / without');
+  for (const [pageName, withScripts, without, baseline] of renderRows) {
+    const line = (label, w) => console.log(`${label.padEnd(14)} | ${fmt(w.taskSharePercent).padStart(11)} / ${fmt(without.taskSharePercent).padEnd(13)} | ${fmt(w.layoutsPerS).padStart(12)} / ${fmt(without.layoutsPerS).padEnd(14)} | ${fmt(w.recalcsPerS).padStart(12)} / ${fmt(without.recalcsPerS)}`);
+    line(pageName, withScripts);
+    if (baseline) line(`  (${options.baseline})`.slice(0, 14), baseline);
   }
   if (options.pressPage) {
     const p = await measurePress(browser, options.pressPage, options);

@@ -32,7 +32,6 @@
   const MARK = "1";
   const MAIN_TEXT_SPAN_SELECTOR = "span[" + MAIN_TEXT_ATTR + '="' + MARK + '"]';
   const DOCUMENT_NODE = 9;
-  const SHOW_ELEMENT = 0x1;
   const SHOW_TEXT = 0x4;
   const SHOW_CDATA_SECTION = 0x8;
   const DOCUMENT_POSITION_FOLLOWING = 0x4;
@@ -244,14 +243,24 @@
     return docs;
   }
 
+  // The elements of a root in document order (a document's live collection
+  // is the engine's cheapest way over all of them).
+  function elementsOf(root) {
+    return root.nodeType === DOCUMENT_NODE ? root.getElementsByTagName("*") : root.querySelectorAll("*");
+  }
+
+  // Shadow roots are looked for again on every pass: attaching one to an
+  // element already in the page makes no mutation record.
   function collectRoots(doc) {
     const roots = [];
+    const listed = new Set();
     const walkRoot = (root) => {
       roots.push(root);
-      const walker = doc.createTreeWalker(root, SHOW_ELEMENT);
-      for (let el = walker.nextNode(); el; el = walker.nextNode()) {
-        const shadow = el.shadowRoot;
-        if (shadow && roots.indexOf(shadow) === -1) walkRoot(shadow);
+      listed.add(root);
+      const elements = elementsOf(root);
+      for (let i = 0; i < elements.length; i++) {
+        const shadow = elements[i].shadowRoot;
+        if (shadow && !listed.has(shadow)) walkRoot(shadow);
       }
     };
     walkRoot(doc);
@@ -282,7 +291,7 @@
   // up from such a node, the normalised text only grows, so the first ancestor
   // over the length limit ends the walk. The list comes out in document order,
   // as a scan of every element of the root would give it.
-  function collectTargets(root) {
+  function candidatesOf(root) {
     const keywordTexts = keywordTextsOf(root);
     if (!keywordTexts.length) return [];
     const seen = new Set();
@@ -295,7 +304,45 @@
       }
     }
     candidates.sort((a, b) => (a.compareDocumentPosition(b) & DOCUMENT_POSITION_FOLLOWING ? -1 : 1));
-    return candidates.filter(isClickableLike);
+    return candidates;
+  }
+
+  // The candidates of a root (the elements that pass the text tests of a
+  // target, in document order) depend only on the root's own tree: its
+  // nodes, their order and the data of its text nodes. They are kept per
+  // root from one pass to the next, with a mutation observer on the root
+  // that watches its child lists and character data over the whole subtree
+  // (a shadow root's tree is its own: what changes inside a nested shadow
+  // root belongs to that root). Invalidation: any record of that observer,
+  // this script's own splits and wrappers included, makes the next pass
+  // work the candidates out afresh. Attribute and style changes do not
+  // touch them; clickability (the last target test, which reads computed
+  // styles) is tested again on every pass.
+  const candidateCache = new WeakMap();
+
+  function cachedCandidatesOf(root) {
+    let entry = candidateCache.get(root);
+    if (!entry) {
+      entry = { candidates: null, changed: true, observer: null };
+      try {
+        const observer = new MutationObserver(() => { entry.changed = true; });
+        observer.observe(root, { childList: true, characterData: true, subtree: true });
+        entry.observer = observer;
+      } catch {
+        entry.observer = null;
+      }
+      candidateCache.set(root, entry);
+    }
+    if (entry.observer && entry.observer.takeRecords().length) entry.changed = true;
+    if (entry.changed || !entry.observer) {
+      entry.candidates = candidatesOf(root);
+      entry.changed = false;
+    }
+    return entry.candidates;
+  }
+
+  function collectTargets(root) {
+    return cachedCandidatesOf(root).filter(isClickableLike);
   }
 
   // ---- the steps for one keyword text ---------------------------------------

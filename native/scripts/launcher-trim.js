@@ -479,6 +479,7 @@
   function noteOwnChildList(parent) {
     if (pass) {
       pass.ownParents.add(parent);
+      pass.otherChanges += 1;
       forgetTexts();
     }
   }
@@ -497,8 +498,12 @@
     ) {
       return;
     }
-    if (pass && !pass.blocksBefore.has(el)) {
-      pass.blocksBefore.set(el, style.cssText);
+    if (pass) {
+      const before = style.cssText;
+      if (!pass.blocksBefore.has(el)) {
+        pass.blocksBefore.set(el, before);
+      }
+      pass.styleLog.push({ el: el, before: before });
     }
     style.setProperty(property, value, "important");
     noteOwnWrite(el);
@@ -518,6 +523,7 @@
     noteOwnWrite(el);
     if (pass) {
       pass.marked = true;
+      pass.otherChanges += 1;
     }
   }
 
@@ -560,6 +566,7 @@
     }
     if (pass) {
       pass.pageCodeRuns += 1;
+      pass.otherChanges += 1;
     }
     forgetTexts();
   }
@@ -896,7 +903,18 @@
   }
 
   function trimKeepButtonBadges(button) {
+    const remembered = rememberedRun(pass && pass.badgeRuns, button);
+    if (remembered) {
+      for (const el of remembered) {
+        hideNode(el);
+      }
+      return;
+    }
+    const run = startRun(pass && pass.badgeRuns, button);
     if (!elementHasAnyText(button, KEEP_HOME_BUTTON_TEXTS)) {
+      if (run) {
+        run.finished = true;
+      }
       return;
     }
     const buttonRect = button.getBoundingClientRect();
@@ -926,7 +944,13 @@
         classHit
       ) {
         hideNode(el);
+        if (run) {
+          run.found.push(el);
+        }
       }
+    }
+    if (run) {
+      run.finished = true;
     }
   }
 
@@ -1398,13 +1422,89 @@
     setImportant(el, "background-position-x", value);
   }
 
+  // ---- what a step found on a button, kept once per page state in a pass ---
+  //
+  // Within one pass nothing changes the page but this script's own writes
+  // and the page code it runs (close-control clicks): no event, timer,
+  // resize, font or image load comes between two synchronous steps, so
+  // boxes and computed styles read at one moment of the pass read the same
+  // at a later moment whose page is the same. On the launcher, a kept
+  // button is laid out once for every element that holds its kept text, and
+  // its badge trim and background shift run each time, the background shift
+  // right after the centring wrapper's width has been written max-content
+  // (it is written auto again after): reading there would make the engine
+  // recompute the button's styles and lay it out again for every run. So
+  // each of these two steps keeps, per pass and button, the elements its
+  // first run acted on (hid, or found with a background image), and a later
+  // run of the same pass acts on those again, in the same order and with the
+  // same writes, instead of reading, when the page is the same as at the
+  // start of that first run. From the same page the same writes lead through
+  // the same pages, so every read of the first run would read the same.
+  //
+  // Invalidation: a run's record belongs to one pass (a new pass starts
+  // empty) and is taken only when the run ended. It is not used once
+  // anything other than an inline style changed after the run began (a
+  // mark, a wrapper, the style element, any page code), or when an inline
+  // style block that this pass wrote since then differs from its text at
+  // that moment; the run's own writes count as such writes.
+
+  function styleLogUnchangedSince(from) {
+    const checked = new Set();
+    for (let i = from; i < pass.styleLog.length; i += 1) {
+      const entry = pass.styleLog[i];
+      if (checked.has(entry.el)) {
+        continue;
+      }
+      checked.add(entry.el);
+      if (entry.el.style.cssText !== entry.before) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The elements a finished earlier run on this button acted on, when the
+  // page is as it was at that run's start; otherwise null.
+  function rememberedRun(runs, button) {
+    const run = runs ? runs.get(button) : undefined;
+    if (!run || !run.finished || run.otherChanges !== pass.otherChanges || !styleLogUnchangedSince(run.styleLogLength)) {
+      return null;
+    }
+    return run.found;
+  }
+
+  // A new record for a run that is about to read the page; finish it with
+  // finishRun when the run is over.
+  function startRun(runs, button) {
+    if (!runs) {
+      return null;
+    }
+    const run = { otherChanges: pass.otherChanges, styleLogLength: pass.styleLog.length, found: [], finished: false };
+    runs.set(button, run);
+    return run;
+  }
+
   function nudgeBackgroundImageNodes(button) {
+    const remembered = rememberedRun(pass && pass.backgroundRuns, button);
+    if (remembered) {
+      for (const el of remembered) {
+        shiftBackgroundPosition(el, null);
+      }
+      return;
+    }
+    const run = startRun(pass && pass.backgroundRuns, button);
     const elements = [button].concat(Array.prototype.slice.call(button.querySelectorAll("*")));
     for (const el of elements) {
       const style = viewOf(el).getComputedStyle(el);
       if (hasBackgroundImage(style)) {
         shiftBackgroundPosition(el, style);
+        if (run) {
+          run.found.push(el);
+        }
       }
+    }
+    if (run) {
+      run.finished = true;
     }
   }
 
@@ -1715,6 +1815,10 @@
       pageCodeRuns: 0,
       ensured: new Map(),
       blocksBefore: new Map(),
+      styleLog: [],
+      otherChanges: 0,
+      backgroundRuns: new Map(),
+      badgeRuns: new Map(),
       marked: false,
       failed: false,
     };

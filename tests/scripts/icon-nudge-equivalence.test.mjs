@@ -4,7 +4,9 @@
 // its candidate elements from the ancestors of the text nodes that hold a
 // keyword (instead of reading the text content of every element), stops
 // walking up at the first ancestor over the length limit, reads an element's
-// text only as far as the length limit needs, and does not write a
+// text only as far as the length limit needs, keeps each root's candidates
+// from pass to pass until its mutation observer sees a change of nodes or
+// text, and does not write a
 // declaration that is already in place with the same value and priority. The reference model in
 // icon-nudge-reference.js does none of that. Both run on the same pages, with
 // the same page changes between passes, and must leave the same markup in
@@ -131,7 +133,57 @@ function changePage({ seed, round }) {
   }
 }
 
-async function runOne(scriptTextToRun, fixtures, seed) {
+// Changes that the kept candidates must notice, the same in both runs: a
+// text node's data changed in place (no child list record), a shadow root
+// attached to an element already in the page (no record at all), a shadow
+// host removed, an element replaced by a new one, a keyword button moved
+// into a frame's document.
+function changePageLater({ round }) {
+  const frameDoc = document.getElementById('frame')?.contentDocument;
+  const rows = (doc) => Array.from(doc.querySelectorAll('.row'));
+  const textNodes = (root) => {
+    const out = [];
+    const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) if (!/^(script|style)$/.test(node.parentElement?.localName)) out.push(node);
+    return out;
+  };
+  const KEYWORD = /上传文件|查看模型|评审模型/;
+  const inButton = (node) => node.parentElement?.closest('button, a') && !KEYWORD.test(node.parentElement.closest('button, a').textContent);
+  if (round === 1) {
+    // Only text data changed in place, no node added or removed: a keyword
+    // appears in a button's text, another text loses its keyword.
+    const texts = textNodes(document.body);
+    const plain = texts.find(inButton);
+    if (plain) plain.data = '上传文件';
+    const withKeyword = texts.filter((node) => KEYWORD.test(node.data) && node !== plain);
+    if (withKeyword.length) withKeyword[withKeyword.length - 1].data = '说明';
+  }
+  if (round === 2) {
+    // A shadow root attached to a row already in the page, an element
+    // replaced by a new one, and a text of the first shadow root changed in
+    // place.
+    const late = rows(document)[2];
+    late.id = 'late-host';
+    late.attachShadow({ mode: 'open' }).innerHTML = '<button class="action"><i class="icon"></i><span>上传文件</span><span class="sub">稍后</span></button>';
+    rows(document)[1].replaceWith(document.createRange().createContextualFragment('<div class="row"><button class="action"><i class="icon"></i><span>查看模型</span><span class="sub">新</span></button></div>'));
+    const shadowTexts = textNodes(document.getElementById('host').shadowRoot);
+    const plain = shadowTexts.find(inButton) || shadowTexts[0];
+    if (plain) plain.data = '查看/评审模型';
+  }
+  if (round === 3) {
+    // The late shadow host goes; a frame text and a top text gain a keyword
+    // in place.
+    document.getElementById('late-host').remove();
+    if (frameDoc) {
+      const plain = textNodes(frameDoc.body).find(inButton);
+      if (plain) plain.data = '上传文件';
+    }
+    const plain = textNodes(document.body).find(inButton);
+    if (plain) plain.data = ' 上传文件 ';
+  }
+}
+
+async function runOne(scriptTextToRun, fixtures, seed, change = changePage) {
   const sp = await newShellPage(browser, { fixtures, clock: true });
   try {
     // Injected as the shell injects it: evaluated in the top document at DOM
@@ -145,7 +197,7 @@ async function runOne(scriptTextToRun, fixtures, seed) {
     await sp.goto(HOME_URL);
     const snapshots = [await pageSnapshot(sp)];
     for (let round = 1; round <= 3; round++) {
-      await sp.page.evaluate(changePage, { seed, round });
+      await sp.page.evaluate(change, { seed, round });
       await advance(sp, 1200);
       snapshots.push(await pageSnapshot(sp));
     }
@@ -155,9 +207,9 @@ async function runOne(scriptTextToRun, fixtures, seed) {
   }
 }
 
-async function assertSameResults(fixtures, seed, label) {
-  const shipped = await runOne(SHIPPED_TEXT, fixtures, seed);
-  const reference = await runOne(REFERENCE_TEXT, fixtures, seed);
+async function assertSameResults(fixtures, seed, label, change = changePage) {
+  const shipped = await runOne(SHIPPED_TEXT, fixtures, seed, change);
+  const reference = await runOne(REFERENCE_TEXT, fixtures, seed, change);
   assert.ok(shipped[0].join('').includes('data-ov-main-text'), `${label}: the pages hold work for the script`);
   for (let i = 0; i < shipped.length; i++) {
     assert.deepEqual(shipped[i], reference[i], `${label}: after pass round ${i}`);
@@ -172,6 +224,22 @@ test('random pages with frames and shadow roots: same markup as the reference af
   for (const seed of [11, 12, 13]) {
     await assertSameResults(randomPages(seed), seed, `seed ${seed}`);
   }
+});
+
+test('changes of text in place, late shadow roots and replaced elements: same markup as the reference after every pass', async () => {
+  for (const seed of [21, 22]) {
+    await assertSameResults(randomPages(seed), seed, `seed ${seed}`, changePageLater);
+  }
+});
+
+test('a copy that does not watch character data keeps stale candidates and leaves other markup', async () => {
+  const watched = 'observer.observe(root, { childList: true, characterData: true, subtree: true });';
+  assert.ok(SHIPPED_TEXT.includes(watched), 'the observer is still set up this way');
+  const mutant = SHIPPED_TEXT.split(watched).join('observer.observe(root, { childList: true, subtree: true });');
+  const fixtures = randomPages(21);
+  const changed = await runOne(mutant, fixtures, 21, changePageLater);
+  const reference = await runOne(REFERENCE_TEXT, fixtures, 21, changePageLater);
+  assert.notDeepEqual(changed, reference);
 });
 
 test('a settled page gets no style writes and no mutation records from a pass', async () => {

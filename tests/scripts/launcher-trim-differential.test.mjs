@@ -13,8 +13,11 @@
 //   close hints found from the text nodes (and a hint split over two nodes),
 //   pseudo-content candidates taken from the selectors of attr()/var()/
 //   counter() rules and matched anew after each hide, the full walk for a
-//   sheet of another origin. The bench pages that make the shortcuts fall
-//   back (bench/generate-pages.mjs) are inputs too.
+//   sheet of another origin, the background shift's and the kept-button
+//   badge trim's findings taken again within a pass (and read anew once an
+//   inline style changed). The
+//   bench pages that make the shortcuts fall back (bench/generate-pages.mjs)
+//   are inputs too.
 // For the switches back to every candidate (and the matching anew, and the
 // hint split over text nodes), a copy of the script without the switch is run
 // on its page too: it must leave a different DOM, so the comparison can tell.
@@ -118,6 +121,22 @@ const CLOSE_TEXT_BODY = `
   <div id="s3" style="position:absolute;top:120px;left:0;right:0;height:48px">说明<span id="c3" style="position:absolute;right:8px;top:8px;width:20px;height:20px">Ok</span></div>
   <p style="margin-top:300px">Export the .x_t file, max 2 px <span>flex</span> box</p>`;
 
+// An element of a kept button that gets a background image only once the
+// label before it has its inline text declarations, which the first pass
+// writes after its first background shift of the button: the later runs of
+// that pass must read the computed styles anew. Compared after that one
+// pass, since the next pass reads them anew in any case.
+const LATE_BACKGROUND_BODY = homeBody().replace('<span id="l-upload">上传文件</span>',
+  '<span id="l-upload">上传文件</span><b class="late-bg" id="late-bg" style="display:inline-block;width:16px;height:16px"></b>');
+const LATE_BACKGROUND_CSS = '#l-upload[style*="inline-flex"] + .late-bg { background-image: linear-gradient(red, red); }';
+
+// Likewise a floating "tag" in a kept button that becomes badge-sized (0 px
+// wide: too small to count for the detached badge trim, which would hide it
+// later in the pass) once the label has its inline text declarations.
+const LATE_BADGE_BODY = homeBody().replace('<span id="l-upload">上传文件</span>',
+  '<span id="l-upload">上传文件</span><em class="tag" id="late-tag" style="position:absolute;right:0;top:0">新</em>');
+const LATE_BADGE_CSS = '#late-tag { width: 300px; height: 10px; overflow: hidden; } #l-upload[style*="inline-flex"] ~ #late-tag { width: 0; }';
+
 const PAGES = [
   { name: 'home, default variant', body: page(homeBody()) },
   { name: 'home, legacy variant', body: page(homeBody()), variant: 'kestrune' },
@@ -134,6 +153,10 @@ const PAGES = [
     mutant: ['const matching = elementsMatching(root, pseudoSources);', 'const matching = Array.from(byPseudo);'] },
   { name: 'close hints split over text nodes, in capitals and in Latin text', body: page(CLOSE_TEXT_BODY, { css: '.gap { margin: 2px; }' }),
     mutant: ['runsAcross(tail, data.slice(0, LONGEST_CLOSE_HINT - 1))', 'false'] },
+  { name: 'a background image that a label\'s inline style brings, after one pass', body: page(LATE_BACKGROUND_BODY, { css: LATE_BACKGROUND_CSS }),
+    onePass: true, mutant: ['rememberedRun(pass && pass.backgroundRuns, button)', '(pass && pass.backgroundRuns.get(button) || {}).found'] },
+  { name: 'a badge that a label\'s inline style makes badge-sized, after one pass', body: page(LATE_BADGE_BODY, { css: LATE_BADGE_CSS }),
+    onePass: true, mutant: ['rememberedRun(pass && pass.badgeRuns, button)', '(pass && pass.badgeRuns.get(button) || {}).found'] },
   { name: 'bench launcher page, 1k elements', body: generatePage('launcher-1k'), viewport: { width: 1280, height: 800 } },
   { name: 'bench page with Latin text and "x", 1k elements', body: generatePage('latin-1k'), viewport: { width: 1280, height: 800 } },
   { name: 'bench page with attr(), var() and counter() contents and a sheet of another origin, 1k elements', body: generatePage('content-1k'),
@@ -144,30 +167,33 @@ const PAGES = [
   { name: 'bench application page, 1k elements', body: generatePage('app-1k'), viewport: { width: 1280, height: 800 } },
 ];
 
-// Evaluates a script text at DOM ready and after "load", as the shell does.
-function pageSideTextInjector(text) {
+// Evaluates a script text at DOM ready and after "load", as the shell does
+// (only after "load" for a page compared after one pass: the pass at
+// installation is then the only one until the paused clock moves).
+function pageSideTextInjector({ text, onePass }) {
   if (window.top !== window) return;
   const evaluate = () => { try { (0, eval)(text); } catch (error) { /* ignored, as by the shell */ } };
-  window.addEventListener('DOMContentLoaded', evaluate);
+  if (!onePass) window.addEventListener('DOMContentLoaded', evaluate);
   window.addEventListener('load', evaluate);
 }
 
 async function compare(p, mutant) {
   const fixtures = { [HOME_URL]: p.body, ...(p.fixtures || {}) };
-  const options = { variant: p.variant || '3Dshape', viewport: p.viewport };
+  const options = { variant: p.variant || '3Dshape', viewport: p.viewport, injectAt: p.onePass ? ['load'] : undefined };
   if (mutant) {
     const text = scriptText('launcher-trim', { variant: options.variant });
     assert.ok(text.includes(mutant[0]), 'the shortcut to undo is still in the script: ' + mutant[0]);
     options.scripts = [];
-    options.initScripts = [{ fn: pageSideTextInjector, arg: text.split(mutant[0]).join(mutant[1]) }];
+    options.initScripts = [{ fn: pageSideTextInjector, arg: { text: text.split(mutant[0]).join(mutant[1]), onePass: !!p.onePass } }];
   }
   const shipped = await openTrimPage(browser, fixtures, options);
   const reference = await openReferencePage(browser, fixtures, options);
   try {
-    // Shipped: passes at boot, load, 500, 1500, 2000 and 4000 ms.
-    await shipped.clock.runFor(4100);
-    // Reference: six passes, each followed by the page's microtasks.
-    for (let i = 0; i < 6; i++) {
+    // Shipped: passes at boot, load, 500, 1500, 2000 and 4000 ms (only the
+    // one at boot, after "load", for a one-pass page).
+    if (!p.onePass) await shipped.clock.runFor(4100);
+    // Reference: as many passes, each followed by the page's microtasks.
+    for (let i = 0; i < (p.onePass ? 1 : 6); i++) {
       await reference.page.evaluate(async () => { window.__OV_REFERENCE_TRIM_PASS__(); await null; });
     }
     return [await documentHtml(shipped.page), await documentHtml(reference.page)];
@@ -179,7 +205,7 @@ async function compare(p, mutant) {
 
 for (const p of PAGES) {
   if (p.mutant) {
-    test('a copy without the switch back to every candidate leaves another DOM: ' + p.name, async () => {
+    test('a copy without the switch back to every candidate (or the fresh reading) leaves another DOM: ' + p.name, async () => {
       const [a, b] = await compare(p, p.mutant);
       assert.notEqual(a, b);
     });

@@ -89,9 +89,9 @@ function pageSideCounters() {
 // Opens `url` with the trim script injected as the shell does (DOM ready
 // and again after load), on a paused fake clock.
 export async function openTrimPage(browser, fixtures, {
-  url = HOME_URL, variant = '3Dshape', viewport, counters = true, initScripts = [], scripts = [SCRIPT_NAME],
+  url = HOME_URL, variant = '3Dshape', viewport, counters = true, initScripts = [], scripts = [SCRIPT_NAME], injectAt,
 } = {}) {
-  const shellPage = await newShellPage(browser, { fixtures, scripts, variant, clock: true, viewport });
+  const shellPage = await newShellPage(browser, { fixtures, scripts, variant, clock: true, viewport, injectAt });
   if (counters) await shellPage.context.addInitScript(pageSideCounters);
   for (const init of initScripts) await shellPage.context.addInitScript(init.fn, init.arg);
   await shellPage.goto(url);
