@@ -26,13 +26,13 @@ constexpr std::array kWindows = {
 };
 constexpr PermissionTable kNoRules{};
 
-AppContext Context() {
+AppContext Context(const PermissionTable& permissions = kNoRules) {
   AppConfig config;
   config.identity.version = "1.2.3";
   config.windows = kWindows;
-  config.permissions = &kNoRules;
+  config.permissions = &permissions;
   std::expected<AppContext, std::string> context = BuildContext(config);
-  EXPECT_TRUE(context.has_value());
+  EXPECT_TRUE(context.has_value()) << context.error();
   return std::move(*context);
 }
 
@@ -235,16 +235,6 @@ constexpr PermissionTable kListenTable{.rules = kListenRules, .opener_url_scope 
 constexpr char kListeningSite[] = "https://www.example.test/p/home";
 constexpr char kRefusedSite[] = "https://evil.example.test/p/home";
 
-AppContext ListenContext() {
-  AppConfig config;
-  config.identity.version = "1.2.3";
-  config.windows = kWindows;
-  config.permissions = &kListenTable;
-  std::expected<AppContext, std::string> context = BuildContext(config);
-  EXPECT_TRUE(context.has_value()) << context.error();
-  return std::move(*context);
-}
-
 AppParts EventParts() {
   AppParts parts;
   parts.plugins.push_back(CoreModulesPlugin());
@@ -286,7 +276,7 @@ TEST(AppRuntimeTest, ListenRecordsBelongToTheDocumentAndGoWithIt) {
     b.Find("main")->events->OnClosed();
     EXPECT_EQ(runtime->page_listeners().CountFor("main"), 0u);
   };
-  AppRuntime app(EventParts(), ListenContext(), backend, log);
+  AppRuntime app(EventParts(), Context(kListenTable), backend, log);
   runtime = &app;
   ASSERT_TRUE(app.Run().has_value());
 }
@@ -322,7 +312,7 @@ TEST(AppRuntimeTest, ADocumentListensToAtMostTheCappedNumberOfNames) {
     EXPECT_EQ(Listen(page, 1, "another"), kDone);
     EXPECT_EQ(runtime->page_listeners().CountFor("main"), 1u);
   };
-  AppRuntime app(EventParts(), ListenContext(), backend, log);
+  AppRuntime app(EventParts(), Context(kListenTable), backend, log);
   runtime = &app;
   ASSERT_TRUE(app.Run().has_value());
 }
@@ -374,7 +364,7 @@ TEST(AppRuntimeTest, DraggedFilesReachOnlyADocumentThatMayListenAndListens) {
       EXPECT_EQ(heard, expected);
       for (const auto& emitted : main->window->emitted) EXPECT_EQ(emitted.payload, payload);
     };
-    AppRuntime runtime(EventParts(), ListenContext(), backend, log);
+    AppRuntime runtime(EventParts(), Context(kListenTable), backend, log);
     ASSERT_TRUE(runtime.Run().has_value());
   }
 }
@@ -391,7 +381,7 @@ TEST(AppRuntimeTest, ARefusedPageCannotListenToDraggedFiles) {
     main->events->OnFileDragEvent(kDragDropEvent, Json{{"paths", {"/etc/passwd"}}});
     EXPECT_TRUE(main->window->emitted.empty());
   };
-  AppRuntime runtime(EventParts(), ListenContext(), backend, log);
+  AppRuntime runtime(EventParts(), Context(kListenTable), backend, log);
   ASSERT_TRUE(runtime.Run().has_value());
 }
 
