@@ -10,7 +10,7 @@ seconds=${1:-600}
 shift || true
 targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then
-  targets=(url_parser url_pattern ipc_body download_name posix_path)
+  targets=(url_parser url_pattern ipc_body download_name posix_path bridge_message)
 fi
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
