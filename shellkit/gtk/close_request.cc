@@ -27,8 +27,7 @@ CloseRequestGuard::CloseRequestGuard(GtkWindow* window, WebKitWebView* view)
 
 CloseRequestGuard::~CloseRequestGuard() {
   CancelTick();
-  if (response_wait_source_ != 0) g_source_remove(response_wait_source_);
-  if (response_probe_) g_cancellable_cancel(response_probe_.get());
+  StopWaitingForResponse();
   question_.reset();
   if (pending_dialog_) {
     webkit_script_dialog_close(pending_dialog_.get());
@@ -43,8 +42,7 @@ CloseRequestGuard::~CloseRequestGuard() {
 
 void CloseRequestGuard::CloseWithoutAsking() {
   CancelTick();
-  if (response_wait_source_ != 0) g_source_remove(std::exchange(response_wait_source_, 0));
-  if (response_probe_) g_cancellable_cancel(response_probe_.get());
+  StopWaitingForResponse();
   // A question still open is answered "leave": the page is going anyway.
   question_.reset();
   if (pending_dialog_) {
@@ -93,6 +91,11 @@ void CloseRequestGuard::CloseOnceThePageResponds() {
         return G_SOURCE_REMOVE;
       },
       this);
+}
+
+void CloseRequestGuard::StopWaitingForResponse() {
+  if (response_wait_source_ != 0) g_source_remove(std::exchange(response_wait_source_, 0));
+  if (response_probe_) g_cancellable_cancel(response_probe_.get());
 }
 
 void CloseRequestGuard::EndUnresponsivePage() {

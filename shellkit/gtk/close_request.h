@@ -37,6 +37,7 @@ class CloseRequestGuard {
   void ScheduleTick();
   void CancelTick();
   void CloseOnceThePageResponds();
+  void StopWaitingForResponse();
   void EndUnresponsivePage();
   void AskUser(WebKitScriptDialog* dialog);
   void FinishQuestion(bool leave);
