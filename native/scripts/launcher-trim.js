@@ -157,6 +157,13 @@
     ["justify-content", "center"],
     ["text-align", "center"],
   ];
+  // Table B as it stands after the text declarations on a wrapper that holds
+  // text: "width" in its place, with the text declarations' value.
+  const CENTER_WRAP_TEXT_DECLARATIONS = CENTER_WRAP_DECLARATIONS.map(function (declaration) {
+    return declaration[0] === "width"
+      ? KEPT_TEXT_DECLARATIONS.find(function (text) { return text[0] === "width"; })
+      : declaration;
+  });
   const RIGHT_SHIFT_DECLARATIONS = [
     ["position", "relative"],
     ["left", SAFE_ICON_NUDGE_X + "px"],
@@ -1514,6 +1521,12 @@
     }
   }
 
+  // Whether the text-declaration loop of layOutKeptModuleButton reaches the
+  // wrapper (a child of the button, so among its descendants).
+  function wrapGetsTextDeclarations(wrap) {
+    return wrap.matches(TEXT_ELEMENT_SELECTOR) && hasNonSpaceText(wrap);
+  }
+
   function layOutKeptModuleButton(button) {
     if (!IS_LEGACY) {
       trimKeepButtonBadges(button);
@@ -1521,7 +1534,13 @@
     ensurePseudoIconNudgeStyle();
     writeDeclarations(button, KEPT_BUTTON_DECLARATIONS);
     const wrap = ensureButtonContentWrap(button);
-    writeDeclarations(wrap, CENTER_WRAP_DECLARATIONS);
+    // A wrapper that holds text gets the text declarations below, whose
+    // "auto" width replaces the "max-content" written here. Its width is
+    // written once, as "auto", in max-content's place, so the declaration
+    // block ends byte for byte the same: a property written twice in one
+    // task makes the engine lay the button out again and repaint it on every
+    // pass. Nothing in between changes the wrapper's text or tag.
+    writeDeclarations(wrap, wrapGetsTextDeclarations(wrap) ? CENTER_WRAP_TEXT_DECLARATIONS : CENTER_WRAP_DECLARATIONS);
     for (const icon of button.querySelectorAll(MODULE_ICON_SELECTOR)) {
       writeDeclarations(icon, KEPT_ICON_DECLARATIONS);
       nudgeNodeRight(icon);

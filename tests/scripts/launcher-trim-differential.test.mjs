@@ -15,7 +15,8 @@
 //   counter() rules and matched anew after each hide, the full walk for a
 //   sheet of another origin, the background shift's and the kept-button
 //   badge trim's findings taken again within a pass (and read anew once an
-//   inline style changed). The
+//   inline style changed), the centring wrapper's width written once, in
+//   its final value, when the text declarations follow. The
 //   bench pages that make the shortcuts fall back (bench/generate-pages.mjs)
 //   are inputs too.
 // For the switches back to every candidate (and the matching anew, and the
@@ -27,7 +28,7 @@ import assert from 'node:assert/strict';
 import { launchChromium, scriptText } from '../harness/browser.mjs';
 import { generatePage, CROSS_ORIGIN_SHEET_URL, CROSS_ORIGIN_SHEET } from '../../bench/generate-pages.mjs';
 import {
-  HOME_URL, page, homeBody, openTrimPage, openReferencePage, documentHtml, BADGE_BODY, BADGE_CSS,
+  HOME_URL, page, homeBody, wrapperBody, openTrimPage, openReferencePage, documentHtml, BADGE_BODY, BADGE_CSS,
 } from './launcher-trim-fixtures.mjs';
 
 let browser;
@@ -157,6 +158,8 @@ const PAGES = [
     onePass: true, mutant: ['rememberedRun(pass && pass.backgroundRuns, button)', '(pass && pass.backgroundRuns.get(button) || {}).found'] },
   { name: 'a badge that a label\'s inline style makes badge-sized, after one pass', body: page(LATE_BADGE_BODY, { css: LATE_BADGE_CSS }),
     onePass: true, mutant: ['rememberedRun(pass && pass.badgeRuns, button)', '(pass && pass.badgeRuns.get(button) || {}).found'] },
+  { name: 'centring wrappers with and without text, and one that is no text element', body: page(wrapperBody()),
+    mutant: ['wrapGetsTextDeclarations(wrap) ?', 'true ?'] },
   { name: 'bench launcher page, 1k elements', body: generatePage('launcher-1k'), viewport: { width: 1280, height: 800 } },
   { name: 'bench page with Latin text and "x", 1k elements', body: generatePage('latin-1k'), viewport: { width: 1280, height: 800 } },
   { name: 'bench page with attr(), var() and counter() contents and a sheet of another origin, 1k elements', body: generatePage('content-1k'),

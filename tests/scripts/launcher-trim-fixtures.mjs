@@ -42,6 +42,19 @@ export function homeBody({ extra = '' } = {}) {
   </div>`;
 }
 
+// Kept modules whose buttons' centring wrappers differ: the kept buttons'
+// wrappers hold text; an icon-only link and a link holding only white space
+// get a wrapper without text; a page-made wrapper that is an <em> holds text
+// but is no text element. Only wrappers that hold text and are text elements
+// get the text declarations (width auto over the wrapper's max-content).
+export function wrapperBody() {
+  return homeBody()
+    .replace('<span id="l-design">新建3D设计</span></button>',
+      '<span id="l-design">新建3D设计</span></button><a href="#more" id="a-icon"><i id="i-icon"></i></a><a href="#s" id="a-space"> <b></b> </a>')
+    .replace('<span id="l-upload">上传文件</span></button>',
+      '<span id="l-upload">上传文件</span></button><a href="#d" id="a-em"><em data-ov-center-wrap="1" id="em-wrap"><i></i>详情</em></a>');
+}
+
 // Kept buttons with badges of every kind, and detached badge-like elements.
 export const BADGE_BODY = `
   <div style="padding:20px">

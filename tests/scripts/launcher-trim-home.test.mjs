@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchChromium, PRODUCT_ORIGIN } from '../harness/browser.mjs';
 import {
-  HOME_URL, page, homeBody, openTrimPage, BADGE_BODY, BADGE_CSS, inlineStyle, isTrimHidden, untouched, rect, documentHtml,
+  HOME_URL, page, homeBody, wrapperBody, openTrimPage, BADGE_BODY, BADGE_CSS, inlineStyle, isTrimHidden, untouched, rect, documentHtml,
 } from './launcher-trim-fixtures.mjs';
 
 let browser;
@@ -74,6 +74,43 @@ test('three passes and more: one wrapper per kept button, one style element, the
       'margin-left': '0px !important', 'margin-right': '0px !important',
     });
     assert.equal((await inlineStyle(sp.page, '#b-design')).left, '20px !important');
+  } finally { await sp.close(); }
+});
+
+// Every value a wrapper's style attribute holds, from the start: the old
+// values of its style records, then its value now.
+function pageSideStyleHistory() {
+  const history = new Map();
+  Object.defineProperty(window, '__OV_TEST_WRAP_STYLES__', {
+    value: () => [...history].map(([el, values]) => ({ id: el.id || el.parentElement.id, values: [...values, el.getAttribute('style')] })),
+  });
+  new MutationObserver((records) => {
+    for (const r of records) {
+      if (!r.target.hasAttribute('data-ov-center-wrap')) continue;
+      if (!history.has(r.target)) history.set(r.target, []);
+      history.get(r.target).push(r.oldValue);
+    }
+  }).observe(document, { subtree: true, attributes: true, attributeFilter: ['style'], attributeOldValue: true });
+}
+
+test('centring wrapper: width written once per pass, auto when it holds text and is a text element, else max-content', async () => {
+  const sp = await openTrimPage(browser, { [HOME_URL]: page(wrapperBody()) }, { initScripts: [{ fn: pageSideStyleHistory }] });
+  try {
+    await sp.clock.runFor(4100); // passes at boot, load, 500, 1500, 2000 and 4000 ms
+    const wraps = Object.fromEntries((await sp.page.evaluate(() => window.__OV_TEST_WRAP_STYLES__())).map((w) => [w.id, w.values]));
+    const widths = (id) => wraps[id].map((text) => (/(?:^|;)\s*width:\s*([^;]*)/.exec(text || '') || [])[1] || null);
+    assert.deepEqual(Object.keys(wraps).sort(), ['a-icon', 'a-space', 'b-design', 'b-upload', 'em-wrap']);
+    // Holds text: never max-content, not even between two writes of a pass.
+    for (const id of ['b-design', 'b-upload']) {
+      assert.deepEqual([...new Set(widths(id))], [null, 'auto !important'], id);
+    }
+    // No text, or no text element: max-content stands.
+    for (const id of ['a-icon', 'a-space', 'em-wrap']) {
+      assert.deepEqual([...new Set(widths(id))], [null, 'max-content !important'], id);
+    }
+    // Width keeps its place among the wrapper's declarations.
+    const design = wraps['b-design'].at(-1);
+    assert.match(design, /white-space: nowrap !important; width: auto !important; margin: 0px !important; pointer-events: none !important; text-align: center !important;$/);
   } finally { await sp.close(); }
 });
 
