@@ -228,28 +228,33 @@
     let form = keywordForms.get(keyword);
     if (!form) {
       const normal = norm(keyword);
-      form = { normal: normal, pieces: normal.split(" "), spaced: normal.indexOf(" ") >= 0 };
+      const spaced = normal.indexOf(" ") >= 0;
+      form = { normal: normal, spaced: spaced, spacedPattern: spaced ? spacedPatternOf(normal) : null };
       keywordForms.set(keyword, form);
     }
     return form;
   }
 
+  // The normalised value holds a normalised keyword with spaces exactly when
+  // the raw value holds its pieces in order, each two apart by a run of white
+  // space: normalising turns each such run into one space, trims only white
+  // space, and leaves every other character as it is (regular expressions'
+  // \s and trim know the same white space). This spares normalising long
+  // texts (the root element's holds the page's style sheets).
+  function spacedPatternOf(normal) {
+    const pieces = normal.split(" ").map(function (piece) {
+      return piece.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+    });
+    return new RegExp(pieces.join("\\s+"));
+  }
+
   // A keyword without white space is found in the normalised value exactly
   // when it is found in the raw value, since normalising only touches white
-  // space; a keyword with spaces needs the normalised value, and only when
-  // each of its pieces occurs in the raw value.
+  // space; a keyword with spaces by its spaced pattern.
   function includesText(value, keyword) {
     const form = keywordForm(keyword);
     const text = value === null || value === undefined ? "" : String(value);
-    if (!form.spaced) {
-      return text.indexOf(form.normal) >= 0;
-    }
-    for (const piece of form.pieces) {
-      if (text.indexOf(piece) < 0) {
-        return false;
-      }
-    }
-    return norm(text).indexOf(form.normal) >= 0;
+    return form.spaced ? form.spacedPattern.test(text) : text.indexOf(form.normal) >= 0;
   }
 
   function includesAnyText(value, keywords) {
@@ -290,18 +295,6 @@
     return text;
   }
 
-  function normTextOf(el) {
-    if (!pass) {
-      return norm(el.textContent);
-    }
-    let text = pass.normTexts.get(el);
-    if (text === undefined) {
-      text = norm(textOf(el));
-      pass.normTexts.set(el, text);
-    }
-    return text;
-  }
-
   // Whether norm(text content) is not empty, without normalising the text.
   function hasNonSpaceText(el) {
     return /\S/.test(textOf(el));
@@ -310,24 +303,12 @@
   function forgetTexts() {
     if (pass) {
       pass.texts.clear();
-      pass.normTexts.clear();
     }
   }
 
-  // includesText on an element's text content, normalising it only when the
-  // keyword holds a space and every piece of it occurs in the raw text.
+  // includesText on an element's text content.
   function elementHasText(el, keyword) {
-    const form = keywordForm(keyword);
-    const text = textOf(el);
-    if (!form.spaced) {
-      return text.indexOf(form.normal) >= 0;
-    }
-    for (const piece of form.pieces) {
-      if (text.indexOf(piece) < 0) {
-        return false;
-      }
-    }
-    return normTextOf(el).indexOf(form.normal) >= 0;
+    return includesText(textOf(el), keyword);
   }
 
   function elementHasAnyText(el, keywords) {
@@ -406,15 +387,32 @@
     return next;
   }
 
+  // The root element and the head hold the page's style sheets and scripts:
+  // their text content is built by copying every text node below them into
+  // one string, which on a page with large sheets costs far more than the
+  // rest of a pass. Their few children are cheap to test one by one.
+  function holdsSheets(el) {
+    const doc = el.ownerDocument;
+    return el === doc.documentElement || el === doc.head;
+  }
+
   // Visits, in document order, every element of root's subtree that passes
-  // hasText. An element whose text content lacks a keyword has no descendant
-  // whose text holds it (a descendant's normalised text is part of its
-  // ancestor's), so such subtrees are skipped.
-  function walkTextSubtrees(root, hasText, visit) {
+  // hasText (and wanted, when given: a cheap test that the visit needs).
+  // An element whose text content lacks a keyword has no descendant whose
+  // text holds it (a descendant's normalised text is part of its
+  // ancestor's), so such subtrees are skipped. The walk goes down into the
+  // root element and the head untested, which finds nothing a test would
+  // have let it skip; their own text is read only when wanted holds.
+  function walkTextSubtrees(root, hasText, visit, wanted) {
     const walker = root.ownerDocument.createTreeWalker(root, SHOW_ELEMENT);
     let node = root;
     while (node) {
-      if (hasText(node)) {
+      if (holdsSheets(node)) {
+        if ((!wanted || wanted(node)) && hasText(node)) {
+          visit(node);
+        }
+        node = walker.nextNode();
+      } else if (hasText(node)) {
         visit(node);
         node = walker.nextNode();
       } else {
@@ -611,8 +609,13 @@
     const width = window.innerWidth;
     const height = window.innerHeight;
     let current = el;
+    // Once an element's text holds the keyword (which is not blank), so does
+    // every ancestor's, without reading it: an element's text is part of its
+    // parent's. (The root element's text is costly to build.)
+    let holds = false;
     for (let examined = 0; current && examined < BANNER_SEARCH_LIMIT; examined += 1) {
-      if (elementHasText(current, keyword) && hasNonSpaceText(current)) {
+      holds = holds || (elementHasText(current, keyword) && hasNonSpaceText(current));
+      if (holds) {
         const rect = current.getBoundingClientRect();
         const position = viewOf(current).getComputedStyle(current).position;
         if (
@@ -817,6 +820,9 @@
           if (el.matches(STRIP_CLOSE_CANDIDATE_SELECTOR)) {
             byText.push(el);
           }
+        },
+        function (el) {
+          return el.matches(STRIP_CLOSE_CANDIDATE_SELECTOR);
         }
       );
     }
@@ -973,6 +979,21 @@
     return /attr\(|var\(|env\(|counter|inherit|revert|unset/i.test(value);
   }
 
+  // A declaration block's "content" and "all", through the attributes named
+  // after them (their values are getPropertyValue's) where the engine has them.
+  const NAMED_DECLARATIONS = (function () {
+    const style = document.createElement("span").style;
+    return typeof style.content === "string" && typeof style.all === "string";
+  })();
+
+  function declaredContent(style) {
+    return NAMED_DECLARATIONS ? style.content : style.getPropertyValue("content");
+  }
+
+  function declaredAll(style) {
+    return NAMED_DECLARATIONS ? style.all : style.getPropertyValue("all");
+  }
+
   // The selectors of a rule's selector list, split at the commas that are
   // not inside brackets, parentheses or quotes.
   function splitSelectorList(text) {
@@ -1030,10 +1051,14 @@
   // when such a rule cannot be placed (or `out` is null: then any such rule
   // is one that cannot be placed). Rules inside a style rule or a scope rule
   // have selectors relative to it.
+  // (An indexed loop and the declarations read by their attribute names take
+  // a fraction of the time of an iterator and getPropertyValue, which
+  // matters on pages with thousands of rules.)
   function collectPseudoSources(rules, out, nested) {
-    for (const rule of rules) {
+    for (let i = 0, count = rules.length; i < count; i += 1) {
+      const rule = rules[i];
       const style = rule.style;
-      if (style && (contentMayShowBadge(style.getPropertyValue("content")) || style.getPropertyValue("all"))) {
+      if (style && (contentMayShowBadge(declaredContent(style)) || declaredAll(style))) {
         if (!out || nested || !addOriginatingSelectors(rule.selectorText, out)) {
           return false;
         }
@@ -1041,9 +1066,10 @@
       if (rule.styleSheet && !collectSheetPseudoSources(rule.styleSheet, out)) {
         return false;
       }
-      if (rule.cssRules && rule.cssRules.length > 0) {
+      const children = rule.cssRules;
+      if (children && children.length > 0) {
         const scoped = nested || !!style || (typeof CSSScopeRule === "function" && rule instanceof CSSScopeRule);
-        if (!collectPseudoSources(rule.cssRules, out, scoped)) {
+        if (!collectPseudoSources(children, out, scoped)) {
           return false;
         }
       }
@@ -1614,6 +1640,9 @@
         if (el.matches(BUTTON_SELECTOR)) {
           buttons.push(el);
         }
+      },
+      function (el) {
+        return el.matches(BUTTON_SELECTOR);
       }
     );
     return buttons;
@@ -1827,7 +1856,6 @@
     }
     pass = {
       texts: new Map(),
-      normTexts: new Map(),
       ownTargets: new Set(),
       ownParents: new Set(),
       foreignChange: false,

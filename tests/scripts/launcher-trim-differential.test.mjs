@@ -16,7 +16,8 @@
 //   sheet of another origin, the background shift's and the kept-button
 //   badge trim's findings taken again within a pass (and read anew once an
 //   inline style changed), the centring wrapper's width written once, in
-//   its final value, when the text declarations follow. The
+//   its final value, when the text declarations follow, the walks that go
+//   into the root element and the head without reading their texts. The
 //   bench pages that make the shortcuts fall back (bench/generate-pages.mjs)
 //   are inputs too.
 // For the switches back to every candidate (and the matching anew, and the
@@ -138,6 +139,13 @@ const LATE_BADGE_BODY = homeBody().replace('<span id="l-upload">上传文件</sp
   '<span id="l-upload">上传文件</span><em class="tag" id="late-tag" style="position:absolute;right:0;top:0">新</em>');
 const LATE_BADGE_CSS = '#late-tag { width: 300px; height: 10px; overflow: hidden; } #l-upload[style*="inline-flex"] ~ #late-tag { width: 0; }';
 
+// The kept texts and the banner text in the head's style sheet, and a root
+// element that is a button: the walks go into the root element and the head
+// without reading their texts, but still take the root element as a kept
+// button when its text holds a kept text.
+const ROOT_BUTTON_CSS = '/* 新建3D设计 上传文件 ORVANE 3D\n CAD公测中 */ .x { margin: 1px; }';
+const ROOT_BUTTON_BODY = homeBody() + '<script>document.documentElement.setAttribute("role", "button")</script>';
+
 const PAGES = [
   { name: 'home, default variant', body: page(homeBody()) },
   { name: 'home, legacy variant', body: page(homeBody()), variant: 'kestrune' },
@@ -160,10 +168,13 @@ const PAGES = [
     onePass: true, mutant: ['rememberedRun(pass && pass.badgeRuns, button)', '(pass && pass.badgeRuns.get(button) || {}).found'] },
   { name: 'centring wrappers with and without text, and one that is no text element', body: page(wrapperBody()),
     mutant: ['wrapGetsTextDeclarations(wrap) ?', 'true ?'] },
+  { name: 'kept and banner texts in the head\'s style sheet, the root element a button', body: page(ROOT_BUTTON_BODY, { css: ROOT_BUTTON_CSS }),
+    mutant: ['if ((!wanted || wanted(node)) && hasText(node)) {', 'if (false) {'] },
   { name: 'bench launcher page, 1k elements', body: generatePage('launcher-1k'), viewport: { width: 1280, height: 800 } },
   { name: 'bench page with Latin text and "x", 1k elements', body: generatePage('latin-1k'), viewport: { width: 1280, height: 800 } },
   { name: 'bench page with attr(), var() and counter() contents and a sheet of another origin, 1k elements', body: generatePage('content-1k'),
     viewport: { width: 1280, height: 800 }, fixtures: { [CROSS_ORIGIN_SHEET_URL]: { body: CROSS_ORIGIN_SHEET, contentType: 'text/css' } } },
+  { name: 'bench page with 16,000 CSS rules, 1k elements', body: generatePage('rules-1k'), viewport: { width: 1280, height: 800 } },
   { name: 'bench page with badge-like class names and nested shadow roots, 1k elements', body: generatePage('classes-1k'), viewport: { width: 1280, height: 800 } },
   { name: 'bench page with all of these and 16,000 CSS rules, 1k elements', body: generatePage('mixed-1k'),
     viewport: { width: 1280, height: 800 }, fixtures: { [CROSS_ORIGIN_SHEET_URL]: { body: CROSS_ORIGIN_SHEET, contentType: 'text/css' } } },
