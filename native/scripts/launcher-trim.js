@@ -1094,7 +1094,11 @@
   // of the elements whose may ("" for none). Read anew on every pass: a rule
   // changed in place through the CSSOM leaves no trace to invalidate a cache
   // by.
-  function pseudoBadgeSources(shadowRoots) {
+  //
+  // In two parts: the document's sheets (the originating selectors, or null)
+  // and, when they are placed, the rest. Only the rest needs the shadow roots,
+  // whose search reads every element.
+  function documentPseudoBadgeSources() {
     try {
       const selectors = [];
       const sheets = Array.prototype.slice.call(document.styleSheets);
@@ -1106,6 +1110,14 @@
           return null;
         }
       }
+      return selectors;
+    } catch {
+      return null;
+    }
+  }
+
+  function pseudoBadgeSources(selectors, shadowRoots) {
+    try {
       for (const shadowRoot of shadowRoots) {
         const shadowSheets = Array.prototype.slice.call(shadowRoot.styleSheets);
         for (const sheet of shadowRoot.adoptedStyleSheets || []) {
@@ -1280,14 +1292,20 @@
     if (!root) {
       return;
     }
-    const scan = scanBadgeClassesAndShadowRoots(root);
-    const pseudoSources = pseudoBadgeSources(scan.shadowRoots);
+    const documentSources = documentPseudoBadgeSources();
+    const scan = documentSources === null ? null : scanBadgeClassesAndShadowRoots(root);
+    const pseudoSources = scan === null ? null : pseudoBadgeSources(documentSources, scan.shadowRoots);
     let candidates;
     // Elements whose ::before or ::after may show a badge text (null: any).
     let byPseudo = null;
     let recollect = null;
+    // Elements whose text holds a badge text, when every element is a
+    // candidate: the pruned walk finds them without reading the text of the
+    // others (hides change no text, and no page code runs in this step).
+    let byText = null;
     if (pseudoSources === null) {
       candidates = [root].concat(Array.prototype.slice.call(root.querySelectorAll("*")));
+      byText = new Set(badgeTextElements(root));
     } else {
       // No other element can have a text, class or pseudo-content hit. An
       // element that is a candidate by its class alone is hidden only when
@@ -1309,6 +1327,9 @@
         return mergeInDocumentOrder(mergeInDocumentOrder(byText, byClass), matching);
       };
     }
+    // isHugeBox with the window's size read once: a step without page code
+    // does not change it.
+    const hugeArea = HUGE_AREA_RATIO * window.innerWidth * window.innerHeight;
     for (let i = 0; i < candidates.length; i += 1) {
       const el = candidates[i];
       const rect = el.getBoundingClientRect();
@@ -1319,11 +1340,11 @@
         rect.height <= DETACHED_BADGE_MAX_HEIGHT_PX;
       const inArea =
         rect.right >= left && rect.left <= right && rect.bottom >= top && rect.top <= bottom;
-      if (!small || !inArea || isHugeBox(el, rect) || !visible(el)) {
+      if (!small || !inArea || el === document.body || el === document.documentElement || boxArea(rect) > hugeArea || !visible(el)) {
         continue;
       }
       if (
-        elementHasAnyText(el, REMOVE_HOME_BADGE_TEXTS) ||
+        (byText ? byText.has(el) : elementHasAnyText(el, REMOVE_HOME_BADGE_TEXTS)) ||
         (hasBadgeClass(el) && isFloating(el)) ||
         ((byPseudo === null || byPseudo.has(el)) && pseudoHasBadgeText(el))
       ) {
