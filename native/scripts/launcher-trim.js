@@ -879,6 +879,10 @@
       } catch {
         content = "";
       }
+      // (The usual values first, as they stand without quotes.)
+      if (content === "none" || content === "normal") {
+        continue;
+      }
       content = content.replace(/^["']/, "").replace(/["']$/, "");
       if (content === "" || content === "none" || content === "normal") {
         continue;
