@@ -784,16 +784,20 @@
       return closeLikeCandidatesByWalk(all);
     }
     const found = [];
-    for (const el of all) {
-      if (
-        byHintText.has(el) ||
-        includesAnyHint(el.getAttribute("class"), BANNER_CLOSE_HINTS) ||
-        includesAnyHint(el.getAttribute("aria-label"), BANNER_CLOSE_HINTS)
-      ) {
+    for (let i = 0, count = all.length; i < count; i += 1) {
+      const el = all[i];
+      if (byHintText.has(el) || attributeHoldsCloseHint(el, "class") || attributeHoldsCloseHint(el, "aria-label")) {
         found.push(el);
       }
     }
     return found;
+  }
+
+  // includesAnyHint(value, BANNER_CLOSE_HINTS) on an attribute, by the
+  // pattern, without a lower-cased copy of each value.
+  function attributeHoldsCloseHint(el, name) {
+    const value = el.getAttribute(name);
+    return value !== null && CLOSE_HINT_PATTERN.test(value);
   }
 
   // The same list by a pruned walk over the elements' texts (an element's
