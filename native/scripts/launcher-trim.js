@@ -1203,6 +1203,20 @@
     return found;
   }
 
+  // includesAnyHint(value, BADGE_CLASS_HINTS) on an attribute, by a pattern
+  // of the hints that ignores ASCII letter case, without a lower-cased copy of
+  // each value. Lower-casing turns no other character into a letter of a
+  // hint: "İ" becomes "i" and a combining dot (no hint has an "i" that ends
+  // it), the Kelvin sign "k" (no hint has a "k").
+  const BADGE_CLASS_PATTERN = BADGE_CLASS_HINTS.length === 0
+    ? null
+    : new RegExp(BADGE_CLASS_HINTS.join("|"), "i");
+
+  function attributeHoldsBadgeHint(el, name) {
+    const value = el.getAttribute(name);
+    return value !== null && BADGE_CLASS_PATTERN !== null && BADGE_CLASS_PATTERN.test(value);
+  }
+
   // The elements of root's subtree, root included, in document order, whose
   // class or id holds a class hint in any letter case (hasBadgeClass without
   // norm, which only changes white space: the hints hold none); and the open
@@ -1210,10 +1224,7 @@
   function scanBadgeClassesAndShadowRoots(root) {
     const scan = { byClass: [], shadowRoots: [] };
     const visit = function (el) {
-      if (
-        includesAnyHint(el.getAttribute("class"), BADGE_CLASS_HINTS) ||
-        includesAnyHint(el.getAttribute("id"), BADGE_CLASS_HINTS)
-      ) {
+      if (attributeHoldsBadgeHint(el, "class") || attributeHoldsBadgeHint(el, "id")) {
         scan.byClass.push(el);
       }
       if (el.shadowRoot) {
