@@ -336,12 +336,17 @@
     return Math.max(0, rect.width) * Math.max(0, rect.height);
   }
 
-  function isHugeBox(el, rect) {
+  function hugeAreaOfWindow() {
+    return HUGE_AREA_RATIO * window.innerWidth * window.innerHeight;
+  }
+
+  // hugeArea: hugeAreaOfWindow(), read once by a caller that tests many boxes.
+  function isHugeBox(el, rect, hugeArea) {
     const doc = el.ownerDocument;
     if (el === doc.body || el === doc.documentElement) {
       return true;
     }
-    return boxArea(rect) > HUGE_AREA_RATIO * window.innerWidth * window.innerHeight;
+    return boxArea(rect) > (hugeArea === undefined ? hugeAreaOfWindow() : hugeArea);
   }
 
   function isHugeNode(el) {
@@ -786,18 +791,18 @@
     const found = [];
     for (let i = 0, count = all.length; i < count; i += 1) {
       const el = all[i];
-      if (byHintText.has(el) || attributeHoldsCloseHint(el, "class") || attributeHoldsCloseHint(el, "aria-label")) {
+      if (byHintText.has(el) || attributeMatches(el, "class", CLOSE_HINT_PATTERN) || attributeMatches(el, "aria-label", CLOSE_HINT_PATTERN)) {
         found.push(el);
       }
     }
     return found;
   }
 
-  // includesAnyHint(value, BANNER_CLOSE_HINTS) on an attribute, by the
-  // pattern, without a lower-cased copy of each value.
-  function attributeHoldsCloseHint(el, name) {
+  // Whether an attribute's value matches a hint pattern (one that finds what
+  // includesAnyHint finds, without a lower-cased copy of each value).
+  function attributeMatches(el, name, pattern) {
     const value = el.getAttribute(name);
-    return value !== null && CLOSE_HINT_PATTERN.test(value);
+    return value !== null && pattern !== null && pattern.test(value);
   }
 
   // The same list by a pruned walk over the elements' texts (an element's
@@ -1212,11 +1217,6 @@
     ? null
     : new RegExp(BADGE_CLASS_HINTS.join("|"), "i");
 
-  function attributeHoldsBadgeHint(el, name) {
-    const value = el.getAttribute(name);
-    return value !== null && BADGE_CLASS_PATTERN !== null && BADGE_CLASS_PATTERN.test(value);
-  }
-
   // The elements of root's subtree, root included, in document order, whose
   // class or id holds a class hint in any letter case (hasBadgeClass without
   // norm, which only changes white space: the hints hold none); and the open
@@ -1224,7 +1224,7 @@
   function scanBadgeClassesAndShadowRoots(root) {
     const scan = { byClass: [], shadowRoots: [] };
     const visit = function (el) {
-      if (attributeHoldsBadgeHint(el, "class") || attributeHoldsBadgeHint(el, "id")) {
+      if (attributeMatches(el, "class", BADGE_CLASS_PATTERN) || attributeMatches(el, "id", BADGE_CLASS_PATTERN)) {
         scan.byClass.push(el);
       }
       if (el.shadowRoot) {
@@ -1348,7 +1348,7 @@
     }
     // isHugeBox with the window's size read once: a step without page code
     // does not change it.
-    const hugeArea = HUGE_AREA_RATIO * window.innerWidth * window.innerHeight;
+    const hugeArea = hugeAreaOfWindow();
     for (let i = 0; i < candidates.length; i += 1) {
       const el = candidates[i];
       const rect = el.getBoundingClientRect();
@@ -1359,7 +1359,7 @@
         rect.height <= DETACHED_BADGE_MAX_HEIGHT_PX;
       const inArea =
         rect.right >= left && rect.left <= right && rect.bottom >= top && rect.top <= bottom;
-      if (!small || !inArea || el === document.body || el === document.documentElement || boxArea(rect) > hugeArea || !visible(el)) {
+      if (!small || !inArea || isHugeBox(el, rect, hugeArea) || !visible(el)) {
         continue;
       }
       if (
