@@ -56,8 +56,12 @@ class AppRuntime::Window final : public WindowEvents {
       return;
     }
     std::uint64_t id = call->id;
-    Responder responder([send = std::move(reply), id](Responder::Reply answer) {
+    // The call holds its place among the document's calls on their way
+    // until it is answered.
+    auto ticket = std::make_shared<CallTicket>(std::move(call->ticket));
+    Responder responder([send = std::move(reply), id, ticket](Responder::Reply answer) mutable {
       send(BridgeEndpoint::Reply(id, answer));
+      ticket.reset();
     });
     runtime_.router_.Dispatch(call->request, std::move(responder), runtime_);
   }

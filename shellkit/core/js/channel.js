@@ -9,6 +9,11 @@
 // or the document key that the native side hands it after each commit
 // (globalThis.__shellkitKey, then globalThis.__shellkitForward()).
 //
+// At most MAX_CALLS_ON_THEIR_WAY calls holding at most MAX_BYTES_ON_THEIR_WAY
+// (counted in UTF-16 code units of their bodies) wait for their answers at a
+// time; calls past either are answered at once with a refusal naming the
+// limit, so that a page cannot make the native side hold more for it.
+//
 // The bridge and this channel meet once, at document start, before any page
 // script runs: whichever runs second completes the meeting. The bridge hands
 // over its private port (an EventTarget, as the relatedTarget of a focus
@@ -27,9 +32,17 @@
   var MAX_CALL_ID = 9007199254740991;
   var NO_CHANNEL_TEXT = "the shell's channel to the native side is missing";
   var NO_ANSWER_TEXT = "the native side gave no answer";
+  var MAX_CALLS_ON_THEIR_WAY = 64;
+  var MAX_BYTES_ON_THEIR_WAY = 32 * 1024 * 1024;
+  var TOO_MANY_CALLS_TEXT = "this page already has " + MAX_CALLS_ON_THEIR_WAY +
+      " command calls on their way, the most it may; wait for their answers";
+  var TOO_MANY_BYTES_TEXT = "this page's command calls on their way would hold more than " +
+      MAX_BYTES_ON_THEIR_WAY / (1024 * 1024) + " MiB, the most they may; wait for their answers";
 
   var port = null;
   var waiting = [];
+  var callsOnTheirWay = 0;
+  var bytesOnTheirWay = 0;
   // Replies that came back since the last hand-over, one a line (a reply is
   // JSON text, which holds no raw line break): replies that arrive together
   // cross into the page's world together.
@@ -54,16 +67,25 @@
     reply(JSON.stringify({ id: Number(id), ok: false, error: message }));
   }
 
+  // A call counts from the moment it is taken until its answer is back.
+  function answered(size) {
+    callsOnTheirWay--;
+    bytesOnTheirWay -= size;
+  }
+
   function send(id, body) {
     if (!engine) {
+      answered(body.length);
       fail(id, NO_CHANNEL_TEXT);
       return;
     }
     engine.post(globalThis.__shellkitKey + "\n" + location.href + "\n" + id + "\n" + body)
         .then(function (text) {
+          answered(body.length);
           if (typeof text === "string") reply(text);
           else fail(id, NO_ANSWER_TEXT);
         }, function (error) {
+          answered(body.length);
           fail(id, String(error && error.message || error));
         });
   }
@@ -81,6 +103,16 @@
     var id = call.slice(0, separator);
     if (!CALL_ID.test(id) || Number(id) > MAX_CALL_ID) return;
     var body = call.slice(separator + 1);
+    if (callsOnTheirWay >= MAX_CALLS_ON_THEIR_WAY) {
+      fail(id, TOO_MANY_CALLS_TEXT);
+      return;
+    }
+    if (bytesOnTheirWay + body.length > MAX_BYTES_ON_THEIR_WAY) {
+      fail(id, TOO_MANY_BYTES_TEXT);
+      return;
+    }
+    callsOnTheirWay++;
+    bytesOnTheirWay += body.length;
     if (typeof globalThis.__shellkitKey === "string") send(id, body);
     else waiting.push(id, body);
   }
