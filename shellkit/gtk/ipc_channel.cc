@@ -94,6 +94,11 @@ void IpcChannel::DeliverKey(WebKitWebView* view, std::string_view key) {
                                       nullptr, nullptr, OnKeyDelivered, nullptr);
 }
 
+void IpcChannel::EvaluateInShellWorld(WebKitWebView* view, std::string_view script) {
+  webkit_web_view_evaluate_javascript(view, script.data(), static_cast<gssize>(script.size()),
+                                      kShellWorld, nullptr, nullptr, nullptr, nullptr);
+}
+
 gboolean IpcChannel::OnMessage(WebKitUserContentManager*, JSCValue* value,
                                WebKitScriptMessageReply* reply, gpointer self) {
   auto pending = std::make_shared<PendingReply>(reply, value);

@@ -24,6 +24,9 @@ class IpcChannel {
 
   // Hands `key` to the channel of the document `view` shows now.
   static void DeliverKey(WebKitWebView* view, std::string_view key);
+  // Runs `script` in the channel's world of the document `view` shows now;
+  // its outcome is not reported.
+  static void EvaluateInShellWorld(WebKitWebView* view, std::string_view script);
 
  private:
   static gboolean OnMessage(WebKitUserContentManager* manager, JSCValue* value,

@@ -98,6 +98,7 @@ void GtkWebviewWindow::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event,
   if (event == WEBKIT_LOAD_COMMITTED) {
     const char* uri = webkit_web_view_get_uri(view);
     window->committed_uri_ = uri != nullptr ? uri : "";
+    window->document_key_.clear();
     window->events_.OnDocumentCommitted(window->committed_uri_);
   } else if (event == WEBKIT_LOAD_FINISHED) {
     window->events_.OnLoadFinished();
@@ -113,6 +114,7 @@ void GtkWebviewWindow::CloseWithoutAsking() {
 }
 
 void GtkWebviewWindow::DeliverDocumentKey(std::string_view key) {
+  document_key_ = key;
   if (view_ != nullptr) IpcChannel::DeliverKey(view_, key);
 }
 
@@ -134,8 +136,12 @@ void GtkWebviewWindow::EvaluateScript(std::string_view script) {
                                       nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
+// Delivered by the shell's own script in the page, and only if the page is
+// still the document whose key the delivery names: the web process may show
+// a newer document by the time the script runs.
 void GtkWebviewWindow::EmitToPage(std::string_view event, const Json& payload) {
-  EvaluateScript(EventDeliveryScript(event, payload));
+  if (view_ == nullptr || document_key_.empty()) return;
+  IpcChannel::EvaluateInShellWorld(view_, EventDeliveryScript(document_key_, event, payload));
 }
 
 }  // namespace shellkit::gtk

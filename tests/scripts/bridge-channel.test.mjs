@@ -169,3 +169,35 @@ test('calls on their way are capped in number and in size', async () => {
     assert.deepEqual([outcome.postedAfter, outcome.after], [1, 'hi again'], `${c.what}: room again after the answers`);
   }
 });
+
+// Events reach only handlers the native side agreed to, and only through the
+// shell's own delivery naming this document's key.
+test('events reach a handler only after the native side agreed, and only for this document\'s key', async () => {
+  await heldPage();
+  const heard = await page.evaluate(async (key) => {
+    const heard = [];
+    const deliver = (which) => globalThis.__shellkitDeliver(key, 'model-saved', JSON.stringify({ which }));
+    const waiting = __SHELL__.event.listen('model-saved', (e) => heard.push('waiting ' + e.payload.which));
+    const refused = __SHELL__.event.listen('model-saved', (e) => heard.push('refused ' + e.payload.which));
+    refused.catch(() => {});
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    deliver('while both wait');
+    window.held[1](false, 'Command plugin:event|listen not allowed by ACL');
+    await refused.catch(() => {});
+    deliver('after the refusal');
+    window.held[0](true);
+    await waiting;
+    deliver('after the consent');
+    globalThis.__shellkitDeliver('cd'.repeat(24), 'model-saved', JSON.stringify({ which: 'another key' }));
+    globalThis.__shellkitDeliver(undefined, 'model-saved', JSON.stringify({ which: 'no key' }));
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    return heard;
+  }, KEY);
+  assert.deepEqual(heard, ['waiting after the consent']);
+});
+
+test('page code cannot hand events to the listeners itself', async () => {
+  await heldPage();
+  const outcome = await page.evaluate(() => typeof window.__SHELL_INTERNALS__.deliverEvent);
+  assert.equal(outcome, 'undefined');
+});

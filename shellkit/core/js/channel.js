@@ -9,6 +9,10 @@
 // or the document key that the native side hands it after each commit
 // (globalThis.__shellkitKey, then globalThis.__shellkitForward()).
 //
+// Events from the native side come through globalThis.__shellkitDeliver(key,
+// name, payloadJson), which hands them to the bridge only when `key` is this
+// document's: an event meant for the document before reaches no other.
+//
 // At most MAX_CALLS_ON_THEIR_WAY calls holding at most MAX_BYTES_ON_THEIR_WAY
 // (counted in UTF-16 code units of their bodies) wait for their answers at a
 // time; calls past either are answered at once with a refusal naming the
@@ -30,6 +34,7 @@
   // Call ids as the bridge writes them: 1 to 2^53 - 1 in plain decimal.
   var CALL_ID = /^[1-9][0-9]{0,15}$/;
   var MAX_CALL_ID = 9007199254740991;
+  var EVENT_EVENT = "__shellkit_event__";
   var NO_CHANNEL_TEXT = "the shell's channel to the native side is missing";
   var NO_ANSWER_TEXT = "the native side gave no answer";
   var MAX_CALLS_ON_THEIR_WAY = 64;
@@ -124,6 +129,13 @@
     var calls = detail.split("\n");
     for (var i = 0; i < calls.length; i++) take(calls[i]);
   }
+
+  // An event of the native side for the document whose key it names.
+  globalThis.__shellkitDeliver = function (key, name, payloadJson) {
+    if (!port || typeof key !== "string" || key !== globalThis.__shellkitKey) return;
+    if (typeof name !== "string" || typeof payloadJson !== "string") return;
+    port.dispatchEvent(new CustomEvent(EVENT_EVENT, { detail: name + "\n" + payloadJson }));
+  };
 
   function connect(event) {
     var offered = event.relatedTarget;
