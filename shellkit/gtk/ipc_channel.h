@@ -12,7 +12,8 @@ namespace shellkit::gtk {
 
 // The WebKit end of the page bridge: the shell's channel script and its two
 // message handlers, all in a script world of their own that page code and
-// frames cannot reach. Messages are handed to the runtime's WindowEvents as
+// frames cannot reach; and, in the same world of every frame below the top
+// one, a script that reports the origin of each document the frame shows. Messages are handed to the runtime's WindowEvents as
 // they arrived; the runtime's reply texts go back through the engine.
 class IpcChannel {
  public:
@@ -32,11 +33,13 @@ class IpcChannel {
   static gboolean OnMessage(WebKitUserContentManager* manager, JSCValue* value,
                             WebKitScriptMessageReply* reply, gpointer self);
   static void OnReady(WebKitUserContentManager* manager, JSCValue* value, gpointer self);
+  static void OnFrameDocument(WebKitUserContentManager* manager, JSCValue* value, gpointer self);
 
   GObjectPtr<WebKitUserContentManager> content_manager_;
   WindowEvents& events_;
   gulong message_handler_id_ = 0;
   gulong ready_handler_id_ = 0;
+  gulong frame_handler_id_ = 0;
 };
 
 }  // namespace shellkit::gtk

@@ -43,7 +43,7 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
   webkit_settings_set_enable_javascript(webkit_web_view_get_settings(view_), TRUE);
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   RefuseFileNavigations(view_);
-  if (setup.capabilities != nullptr) DecidePermissionRequests(view_, *setup.capabilities);
+  DecidePermissionRequests(view_, events_);
   network_return_ = std::make_unique<NetworkReturnWatch>(view_);
   failures_ = std::make_unique<PageFailures>(
       view_, label_, [this] { return committed_uri_; },
