@@ -45,6 +45,7 @@ const HANDLERS = {
     window.addEventListener('mousedown', () => {
       if (sessionStorage.getItem('stall')) return;
       sessionStorage.setItem('stall', '1');
+      fetch('/__report', { method: 'POST', body: JSON.stringify({ kind: 'stall-armed' }), keepalive: true });
       reloadForEver();
     }, true);
   </script>`),
@@ -191,12 +192,25 @@ test('a page without unsaved work closes at once, without a question', async (t)
   }
 });
 
+// Clicks the stalling page until it reports that it started reloading
+// itself (its document is gone soon after, so it is not asked directly).
+async function armStallingPage(run, since) {
+  const id = await run.windowId();
+  let clicks = 0;
+  await waitFor(async () => {
+    if (world.site.reports.some((r) => r.kind === 'stall-armed' && r._from.time >= since)) return true;
+    if (clicks++ % 10 === 0) await run.xdotool('mousemove', '--window', id, '400', '300', 'click', '1');
+    return false;
+  }, { what: 'the page to start reloading itself', detail: () => 'stderr:\n' + run.stderr });
+}
+
 // A page cannot keep the window open by asking again and again: once the
 // user asked to close and answered "leave", the window closes whatever the
 // page does; the questions its reloads raise meanwhile are not shown.
 test('a page that reloads itself asking each time cannot stall a close the user confirmed', async (t) => {
-  const { run, doc } = await start('/stalls.html', t, { label: 'closing-stall' });
-  await touchPage(run, doc);
+  const since = Date.now();
+  const { run } = await start('/stalls.html', t, { label: 'closing-stall' });
+  await armStallingPage(run, since);
   await run.requestClose();
   let answered = 0;
   const asked = Date.now();
@@ -220,8 +234,9 @@ test('a page that reloads itself asking each time cannot stall a close the user 
 // While the close question waits for the user, the page's own reloads
 // neither replace it nor answer it: it stays until the user answers it.
 test('questions of the page\'s own reloads do not replace the close question', async (t) => {
-  const { run, doc } = await start('/stalls.html', t, { label: 'closing-stall-question' });
-  await touchPage(run, doc);
+  const since = Date.now();
+  const { run } = await start('/stalls.html', t, { label: 'closing-stall-question' });
+  await armStallingPage(run, since);
   await run.requestClose();
   const [question] = await waitFor(async () => {
     const found = await questionWindows(run);
