@@ -4,13 +4,13 @@
 // the chooser the engine then asks for can be narrowed to the accepted file
 // extensions. The engine hands the shell only the list's MIME types.
 (function () {
-  'use strict';
+  "use strict";
   const HANDLER = window.webkit.messageHandlers.shellkitFileInput;
   const post = HANDLER.postMessage.bind(HANDLER);
 
-  window.addEventListener('click', (event) => {
+  window.addEventListener("click", (event) => {
     const target = event.composedPath()[0];
-    if (!(target instanceof HTMLInputElement) || target.type !== 'file') return;
+    if (!(target instanceof HTMLInputElement) || target.type !== "file") return;
     post({ accept: target.accept, multiple: target.multiple });
   }, true);
 })();
