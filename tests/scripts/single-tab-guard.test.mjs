@@ -610,7 +610,9 @@ test('a text the page changes between the press and the click counts at the clic
 
 // The guard finds a press's triggers afresh at each of its events, from the
 // DOM alone: a page that replaces MutationObserver (with a wrapper missing
-// takeRecords, or with a stand-in that never reports) changes nothing.
+// takeRecords, or with a stand-in that never reports) changes nothing. (The
+// page's script writes "帮助中心" escaped, so that the body's own text does
+// not hold it before the press.)
 const PAGE_OBSERVERS = {
   'a wrapper without takeRecords': `const Native = window.MutationObserver;
     window.MutationObserver = function (callback) {
@@ -625,7 +627,7 @@ test('a page\'s own MutationObserver does not change which press goes out', asyn
     // [page observer, body, the link pressed, address sent out]
     ['a wrapper without takeRecords', '<a id="l" href="/docs/a">帮助中心</a>', `${O}/docs/a`],
     ['a stand-in that never reports', `<a id="l" href="/docs/b">文档</a>
-      <script>document.getElementById('l').addEventListener('mousedown', (e) => { e.currentTarget.textContent = '帮助中心'; });</script>`,
+      <script>document.getElementById('l').addEventListener('mousedown', (e) => { e.currentTarget.textContent = '\\u5e2e\\u52a9\\u4e2d\\u5fc3'; });</script>`,
     `${O}/docs/b`],
   ];
   const sp = await guarded(t, `${O}/page`, '');
