@@ -7,6 +7,8 @@ action="$1"
 prefix="$2"
 export WINEPREFIX="$prefix"
 export WINEDEBUG=-all
+# A 64-bit prefix: the programs are 64-bit, and no 32-bit part is set up.
+export WINEARCH=win64
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 case "$action" in
   create)
