@@ -156,7 +156,7 @@ TEST(DownloadFileNameTest, NamesAreValidUtf8WithoutControlCharacters) {
       {"\x01 x \x02", "x"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(DownloadFileName(c.suggested), c.name) << c.suggested;
+    EXPECT_EQ(DownloadFileName(c.suggested, PathRules::kPosix), c.name) << c.suggested;
 }
 
 // The download folder and its separator as the platform writes them.

@@ -194,7 +194,7 @@ TEST(PlanRevealTest, RefusesWindowsPathsThatAreNotAbsoluteNormalisedOrAllowed) {
 }
 
 TEST(WindowsPathTest, LongPathsTakeTheExtendedForm) {
-  const std::string kLongName(250, 'x');
+  const std::string kLongName(300, 'x');
   EXPECT_EQ(windows_path::ExtendedLengthForm("C:\\short"), "C:\\short");
   EXPECT_EQ(windows_path::ExtendedLengthForm("C:\\" + kLongName + "\\more"),
             "\\\\?\\C:\\" + kLongName + "\\more");
