@@ -61,7 +61,12 @@ TEST(AppRuntimeTest, MakesEachConfiguredWindowBeforeTheStartUpHook) {
     EXPECT_EQ(main->window->presented, 1);
     EXPECT_EQ(hidden->window->presented, 0);
     EXPECT_EQ(main->setup.title, "Main");
+    // Below the backend's data folder, joined with the system's separator.
+#ifdef _WIN32
+    EXPECT_EQ(main->setup.data_directory, "/home/user/.local/share\\main\\profile");
+#else
     EXPECT_EQ(main->setup.data_directory, "/home/user/.local/share/main/profile");
+#endif
     EXPECT_EQ(hidden->setup.data_directory, "/var/lib/absolute");
     EXPECT_EQ(main->setup.page_scripts,
               (std::vector<std::string>{std::string(js::kBridgeScript), "/* extra */"}));
