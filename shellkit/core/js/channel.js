@@ -6,8 +6,10 @@
 //   ready(href)    sends the document's address once the DOM is ready,
 // or with null where the engine offers no channel to this world (calls are
 // then answered with an error). It must run where page code cannot reach it
-// or the document key that the native side hands it after each commit
-// (globalThis.__shellkitKey, then globalThis.__shellkitForward()).
+// or the document key that the native side hands it after each commit:
+// through engine.onKey(listener) where the engine has it (an engine without
+// script worlds), else as globalThis.__shellkitKey, then
+// globalThis.__shellkitForward(), in the shell's own world.
 //
 // The bridge and this channel meet once, at document start, before any page
 // script runs: whichever runs second completes the meeting. The bridge hands
@@ -30,6 +32,13 @@
 
   var port = null;
   var waiting = [];
+  // The document's key, where the engine hands it over through onKey.
+  var key = null;
+  var keyFromEngine = !!(engine && engine.onKey);
+
+  function currentKey() {
+    return keyFromEngine ? key : globalThis.__shellkitKey;
+  }
   // Replies that came back since the last hand-over, one a line (a reply is
   // JSON text, which holds no raw line break): replies that arrive together
   // cross into the page's world together.
@@ -59,7 +68,7 @@
       fail(id, NO_CHANNEL_TEXT);
       return;
     }
-    engine.post(globalThis.__shellkitKey + "\n" + location.href + "\n" + id + "\n" + body)
+    engine.post(currentKey() + "\n" + location.href + "\n" + id + "\n" + body)
         .then(function (text) {
           if (typeof text === "string") reply(text);
           else fail(id, NO_ANSWER_TEXT);
@@ -68,11 +77,19 @@
         });
   }
 
-  globalThis.__shellkitForward = function () {
+  function forward() {
     var queued = waiting;
     waiting = [];
     for (var i = 0; i < queued.length; i += 2) send(queued[i], queued[i + 1]);
-  };
+  }
+  if (keyFromEngine) {
+    engine.onKey(function (delivered) {
+      key = delivered;
+      forward();
+    });
+  } else {
+    globalThis.__shellkitForward = forward;
+  }
 
   // "<id>:<body>"; anything else is not the bridge's and is dropped.
   function take(call) {
@@ -81,7 +98,7 @@
     var id = call.slice(0, separator);
     if (!CALL_ID.test(id) || Number(id) > MAX_CALL_ID) return;
     var body = call.slice(separator + 1);
-    if (typeof globalThis.__shellkitKey === "string") send(id, body);
+    if (typeof currentKey() === "string") send(id, body);
     else waiting.push(id, body);
   }
 
