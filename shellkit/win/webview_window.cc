@@ -29,6 +29,12 @@ std::string TopFrameOnly(const std::string& script) {
 
 }  // namespace
 
+HRESULT StartEngineEnvironment(const std::wstring& data_directory,
+                               ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+  return CreateCoreWebView2EnvironmentWithOptions(nullptr, data_directory.c_str(),
+                                                  ShellEnvironmentOptions().Get(), handler);
+}
+
 WinWebviewWindow::WinWebviewWindow(const WindowContext& context, WindowSetup setup,
                                    WindowEvents& events)
     : context_(context), label_(setup.config->label), events_(events), setup_(std::move(setup)) {
@@ -66,9 +72,8 @@ WinWebviewWindow::~WinWebviewWindow() {
 }
 
 void WinWebviewWindow::CreateEngine(const std::string& data_directory) {
-  std::wstring folder = Utf16(data_directory);
-  HRESULT result = CreateCoreWebView2EnvironmentWithOptions(
-      nullptr, folder.c_str(), ShellEnvironmentOptions().Get(),
+  HRESULT result = context_.start_environment(
+      Utf16(data_directory),
       Callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
           [this](HRESULT done, ICoreWebView2Environment* environment) {
             OnEnvironment(done, environment);

@@ -14,9 +14,20 @@
 
 namespace shellkit::win {
 
+// Starts the engine environment on a profile folder; the handler hears
+// when it is ready. The program's is the SDK loader's
+// CreateCoreWebView2EnvironmentWithOptions (StartEngineEnvironment).
+using EnvironmentStarter = std::function<HRESULT(
+    const std::wstring& data_directory,
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler)>;
+
+HRESULT StartEngineEnvironment(const std::wstring& data_directory,
+                               ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
+
 // What every window of the backend shares.
 struct WindowContext {
   HINSTANCE module = nullptr;
+  EnvironmentStarter start_environment = StartEngineEnvironment;
   // Embedded files of the local origin; may be null.
   const EmbeddedAssets* local_content = nullptr;
   // Told when the engine cannot start because no runtime is installed.
