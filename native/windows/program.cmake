@@ -19,3 +19,6 @@ set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/windows/program.rc" PRO
 
 add_executable(orvane-shell WIN32 src/main.cc "${CMAKE_CURRENT_BINARY_DIR}/windows/program.rc")
 target_link_libraries(orvane-shell PRIVATE orvane_lib shellkit_win)
+
+# The per-user installer of this program.
+include("${PROJECT_SOURCE_DIR}/packaging/windows/installer.cmake")
