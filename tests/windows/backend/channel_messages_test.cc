@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shellkit/core/bridge_endpoint.h"
+#include "shellkit/win/wide_text.h"
 #include "tests/windows/fakes/fake_event_args.h"
 
 namespace shellkit::win {
