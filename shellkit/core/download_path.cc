@@ -85,6 +85,12 @@ std::pair<std::string, std::string> SplitExtension(const std::string& name) {
   return {name.substr(0, dot), name.substr(dot)};
 }
 
+// A file name in UTF-8 as a path element: read as UTF-8 everywhere (a plain
+// std::string goes through the ANSI code page on Windows).
+std::filesystem::path Utf8Element(const std::string& name) {
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
 }  // namespace
 
 std::string DownloadFileName(std::string_view suggested) {
@@ -109,15 +115,15 @@ std::optional<std::filesystem::path> DownloadPath(
     const std::function<bool(const std::filesystem::path&)>& taken) {
   const std::string name = DownloadFileName(suggested);
   auto in_use = [&](const std::string& candidate) {
-    return taken(directory / candidate) ||
-           taken(directory / (candidate + std::string(temporary_suffix)));
+    return taken(directory / Utf8Element(candidate)) ||
+           taken(directory / Utf8Element(candidate + std::string(temporary_suffix)));
   };
-  if (!in_use(name)) return directory / name;
+  if (!in_use(name)) return directory / Utf8Element(name);
   auto [stem, extension] = SplitExtension(name);
   for (int number = 1; number <= kMaxNumber; ++number) {
     std::string candidate =
         stem + " (" + std::to_string(number) + ")" + extension;
-    if (!in_use(candidate)) return directory / candidate;
+    if (!in_use(candidate)) return directory / Utf8Element(candidate);
   }
   return std::nullopt;
 }

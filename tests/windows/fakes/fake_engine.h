@@ -44,7 +44,9 @@ class FakeWebView final : public StubWebView2 {
   FakeWebView() : settings_(MakeComObject<FakeSettings>()) {}
 
   HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) override {
-    return settings_.CopyTo(settings);
+    *settings = settings_.Get();
+    (*settings)->AddRef();
+    return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) override { return CoTaskCopy(source, uri); }
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
@@ -149,10 +151,12 @@ class FakeController final : public StubWebView2Controller {
  public:
   explicit FakeController(ComPtr<FakeWebView> webview) : webview_(std::move(webview)) {}
   HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** webview) override {
-    return webview_.CopyTo(webview);
+    *webview = webview_.Get();
+    (*webview)->AddRef();
+    return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE put_Bounds(RECT bounds) override {
-    this->bounds = bounds;
+  HRESULT STDMETHODCALLTYPE put_Bounds(RECT given) override {
+    bounds = given;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Close() override {
