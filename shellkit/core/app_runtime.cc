@@ -7,6 +7,7 @@
 #include "shellkit/core/data_directory.h"
 #include "shellkit/core/js_sources.h"
 #include "shellkit/core/local_origin.h"
+#include "shellkit/core/utf8_path.h"
 #include "shellkit/url/url.h"
 
 namespace shellkit {
@@ -145,15 +146,14 @@ void AppRuntime::Start() {
   std::vector<std::string> page_scripts = PageScripts();
   std::string data_home = backend_.UserDataFolder();
   std::optional<std::filesystem::path> user_data_folder;
-  if (!data_home.empty()) user_data_folder = data_home;
+  if (!data_home.empty()) user_data_folder = PathFromUtf8(data_home);
   for (const WindowConfig& config : context_.config.windows) {
     auto window = std::make_unique<Window>(*this, std::string(config.label));
     window->Open(WindowSetup{
         .config = &config,
         .title = std::string(config.title),
-        .data_directory = ResolveDataDirectory(std::string(config.data_directory),
-                                               config.label, user_data_folder)
-                              .string(),
+        .data_directory = Utf8FromPath(ResolveDataDirectory(
+            PathFromUtf8(config.data_directory), config.label, user_data_folder)),
         .page_scripts = page_scripts,
         .capabilities = &context_.capabilities});
     std::string address = LocalPageAddress(config.url);

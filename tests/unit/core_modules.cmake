@@ -16,4 +16,4 @@ add_executable(core_modules_test
   "${CMAKE_CURRENT_LIST_DIR}/core_modules/window_module_test.cc")
 target_link_libraries(core_modules_test PRIVATE
   orvane_config shellkit_core shellkit_test_fakes GTest::gtest_main)
-gtest_discover_tests(core_modules_test DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+orvane_add_unit_tests(core_modules_test)

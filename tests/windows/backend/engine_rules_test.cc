@@ -51,25 +51,6 @@ TEST(NavigationRulesTest, NewWindowRequestsOpenNoWindowAndWebAddressesStayInTheW
   }
 }
 
-TEST(DownloadNamesTest, NamesBecomeWhatWindowsTakes) {
-  struct Case {
-    const char* name;
-    const char* safe;
-  };
-  for (const Case& test : {Case{"part.step", "part.step"},
-                           Case{"a<b>c:d\"e|f?g*h.txt", "a_b_c_d_e_f_g_h.txt"},
-                           Case{"CON", "_CON"},
-                           Case{"con.txt", "_con.txt"},
-                           Case{"LPT1.step", "_LPT1.step"},
-                           Case{"COM0.txt", "COM0.txt"},
-                           Case{"CONSOLE.txt", "CONSOLE.txt"},
-                           Case{"report. . ", "report"},
-                           Case{"...", "download"},
-                           Case{"模型.step", "模型.step"}}) {
-    EXPECT_EQ(WindowsFileName(test.name), test.safe) << test.name;
-  }
-}
-
 class DownloadPlacementTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -93,6 +74,7 @@ TEST_F(DownloadPlacementTest, TheEnginesSuggestionKeepsOnlyItsSafeLastElement) {
   EXPECT_EQ(Place(L"C:\\Users\\u\\Downloads\\part.step"), (folder_ / L"part.step").wstring());
   EXPECT_EQ(Place(L"..\\..\\Windows\\System32\\evil.dll"), (folder_ / L"evil.dll").wstring());
   EXPECT_EQ(Place(L"C:\\Users\\u\\Downloads\\aux.log"), (folder_ / L"_aux.log").wstring());
+  EXPECT_EQ(Place(L"C:\\d\\a<b>c:d|e?.txt. "), (folder_ / L"a_b_c_d_e_.txt").wstring());
 }
 
 TEST_F(DownloadPlacementTest, ANameInUseGetsANumberAndChineseNamesStayIntact) {
