@@ -38,11 +38,12 @@ TEST(ShellPlatformTest, AnAddressOpensWithTheSchemesRegisteredHandler) {
   std::filesystem::create_directories(folder);
   std::filesystem::path written = folder / L"address.txt";
   std::wstring scheme = L"shellkit-test-" + std::to_wstring(GetCurrentProcessId());
-  std::wstring key = L"Software\\Classes\\" + scheme;
+  // Written through HKEY_CLASSES_ROOT: per user on Windows, and what wine reads.
+  std::wstring key = scheme;
   std::wstring command = L"cmd.exe /c echo %1> \"" + written.wstring() + L"\"";
-  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), L"URL Protocol", REG_SZ, L"", 2),
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, key.c_str(), L"URL Protocol", REG_SZ, L"", 2),
             ERROR_SUCCESS);
-  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, (key + L"\\shell\\open\\command").c_str(),
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, (key + L"\\shell\\open\\command").c_str(),
                             nullptr, REG_SZ, command.c_str(),
                             static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))),
             ERROR_SUCCESS);
@@ -60,7 +61,7 @@ TEST(ShellPlatformTest, AnAddressOpensWithTheSchemesRegisteredHandler) {
     if (line.empty()) Sleep(50);
   }
   EXPECT_EQ(line, address);
-  RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str());
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
 }
