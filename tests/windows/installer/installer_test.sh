@@ -2,8 +2,7 @@
 # The Windows installer under wine, in a prefix of its own:
 #   installer_test.sh <installer.exe> <identifier> <product name> <command> <version>
 # A silent install (/S) puts the program, the WebView2 loader, the icon, the
-# uninstaller, the Start-menu shortcut carrying the AppUserModelID and the
-# "Apps" entry in place; a silent uninstall removes every one of them and
+# uninstaller, the Start-menu shortcut and the "Apps" entry in place; a silent uninstall removes every one of them and
 # leaves the user's browser profile.
 set -uo pipefail
 installer=$1 identifier=$2 product=$3 command=$4 version=$5
@@ -50,10 +49,9 @@ for file in "$command.exe" WebView2Loader.dll "$command.ico" uninstall.exe; do
   check "installed $file" test -s "$install_dir/$file"
 done
 check "the Start-menu shortcut exists" test -s "$shortcut"
-# The shortcut keeps its properties in the .lnk file, as UTF-16 text.
-app_id_utf16=$(printf '%s' "$identifier" | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 | tr -d ' \n')
-check "the shortcut carries the AppUserModelID $identifier" \
-  bash -c "od -An -tx1 '$shortcut' | tr -d ' \n' | grep -q '$app_id_utf16'"
+# The shortcut's AppUserModelID is not checked here: wine 8's shell link
+# accepts the property (SetValue and Commit succeed) but does not write it
+# into the .lnk file. docs/windows.md, first-run check 7, checks it on Windows.
 check "the shortcut starts the installed program" \
   bash -c "iconv -f UTF-16LE -t UTF-8 '$shortcut' 2>/dev/null | grep -q '$command.exe' || grep -aq '$command.exe' '$shortcut'"
 check "the Apps entry names the version $version" \
