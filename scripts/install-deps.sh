@@ -23,9 +23,17 @@ PACKAGES=(
   chromium
   # profiles of the benchmarks (bench/greet-roundtrip.mjs --perf)
   linux-perf
+  # the Windows installer (makensis) and its test under wine
+  nsis
 )
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
   PACKAGES+=(nodejs npm)
+fi
+
+# The WebView2 SDK of the Windows build comes from NuGet through the dotnet
+# client (scripts/fetch-webview2-sdk.sh), which this machine kind provides.
+if ! command -v dotnet >/dev/null 2>&1; then
+  echo "install-deps: the dotnet client is missing; the Windows build needs it for the WebView2 SDK" >&2
 fi
 
 # The Debian source packages the Windows build compiles itself.

@@ -6,8 +6,10 @@
 //   ready(href)    sends the document's address once the DOM is ready,
 // or with null where the engine offers no channel to this world (calls are
 // then answered with an error). It must run where page code cannot reach it
-// or the document key that the native side hands it after each commit
-// (globalThis.__shellkitKey, then globalThis.__shellkitForward()).
+// or the document key that the native side hands it after each commit:
+// through engine.onKey(listener) where the engine has it (an engine without
+// script worlds), else as globalThis.__shellkitKey, then
+// globalThis.__shellkitForward(), in the shell's own world.
 //
 // Events from the native side come through globalThis.__shellkitDeliver(key,
 // name, payloadJson), which hands them to the bridge only when `key` is this
@@ -48,6 +50,13 @@
   let waiting = [];
   let callsOnTheirWay = 0;
   let bytesOnTheirWay = 0;
+  // The document's key, where the engine hands it over through onKey.
+  let key = null;
+  const keyFromEngine = !!(engine && engine.onKey);
+
+  function currentKey() {
+    return keyFromEngine ? key : globalThis.__shellkitKey;
+  }
   // Replies that came back since the last hand-over, one a line (a reply is
   // JSON text, which holds no raw line break): replies that arrive together
   // cross into the page's world together.
@@ -84,7 +93,7 @@
       fail(id, NO_CHANNEL_TEXT);
       return;
     }
-    engine.post(globalThis.__shellkitKey + "\n" + location.href + "\n" + id + "\n" + body)
+    engine.post(currentKey() + "\n" + location.href + "\n" + id + "\n" + body)
         .then(function (text) {
           answered(body.length);
           if (typeof text === "string") reply(text);
@@ -95,11 +104,19 @@
         });
   }
 
-  globalThis.__shellkitForward = function () {
+  function forward() {
     const queued = waiting;
     waiting = [];
     for (let i = 0; i < queued.length; i += 2) send(queued[i], queued[i + 1]);
-  };
+  }
+  if (keyFromEngine) {
+    engine.onKey(function (delivered) {
+      key = delivered;
+      forward();
+    });
+  } else {
+    globalThis.__shellkitForward = forward;
+  }
 
   // "<id>:<body>"; anything else is not the bridge's and is dropped.
   function take(call) {
@@ -118,7 +135,7 @@
     }
     callsOnTheirWay++;
     bytesOnTheirWay += body.length;
-    if (typeof globalThis.__shellkitKey === "string") send(id, body);
+    if (typeof currentKey() === "string") send(id, body);
     else waiting.push(id, body);
   }
 
@@ -131,8 +148,8 @@
   }
 
   // An event of the native side for the document whose key it names.
-  globalThis.__shellkitDeliver = function (key, name, payloadJson) {
-    if (!port || typeof key !== "string" || key !== globalThis.__shellkitKey) return;
+  globalThis.__shellkitDeliver = function (documentKey, name, payloadJson) {
+    if (!port || typeof documentKey !== "string" || documentKey !== currentKey()) return;
     if (typeof name !== "string" || typeof payloadJson !== "string") return;
     port.dispatchEvent(new CustomEvent(EVENT_EVENT, { detail: name + "\n" + payloadJson }));
   };
