@@ -27,18 +27,20 @@ void AnswerAfterEmission(WebKitWebView* view, WebKitScriptDialog* dialog, bool l
     GObjectPtr<WebKitScriptDialog> dialog;
     bool leave;
   };
-  auto answer = std::make_unique<Answer>(Answer{.view = GObjectPtr<WebKitWebView>::Retain(view),
-                                                .dialog = GObjectPtr<WebKitScriptDialog>::Retain(dialog),
-                                                .leave = leave});
+  auto answer = std::make_unique<Answer>(
+      Answer{.view = GObjectPtr<WebKitWebView>::Retain(view),
+             .dialog = GObjectPtr<WebKitScriptDialog>::Retain(dialog),
+             .leave = leave});
   g_idle_add_full(
       G_PRIORITY_DEFAULT,
       +[](gpointer data) -> gboolean {
-        auto* answer = static_cast<Answer*>(data);
-        webkit_script_dialog_confirm_set_confirmed(answer->dialog.get(), answer->leave);
-        webkit_script_dialog_close(answer->dialog.get());
+        const auto* pending = static_cast<const Answer*>(data);
+        webkit_script_dialog_confirm_set_confirmed(pending->dialog.get(), pending->leave);
+        webkit_script_dialog_close(pending->dialog.get());
         return G_SOURCE_REMOVE;
       },
-      answer.release(), +[](gpointer data) { std::unique_ptr<Answer>(static_cast<Answer*>(data)); });
+      answer.release(),
+      +[](gpointer data) { std::unique_ptr<Answer> owned(static_cast<Answer*>(data)); });
 }
 
 }  // namespace
