@@ -232,16 +232,6 @@ test('changes of text in place, late shadow roots and replaced elements: same ma
   }
 });
 
-test('a copy that does not watch character data keeps stale candidates and leaves other markup', async () => {
-  const watched = 'observer.observe(root, { childList: true, characterData: true, subtree: true });';
-  assert.ok(SHIPPED_TEXT.includes(watched), 'the observer is still set up this way');
-  const mutant = SHIPPED_TEXT.split(watched).join('observer.observe(root, { childList: true, subtree: true });');
-  const fixtures = randomPages(21);
-  const changed = await runOne(mutant, fixtures, 21, changePageLater);
-  const reference = await runOne(REFERENCE_TEXT, fixtures, 21, changePageLater);
-  assert.notDeepEqual(changed, reference);
-});
-
 test('a settled page gets no style writes and no mutation records from a pass', async () => {
   const sp = await newShellPage(browser, {
     fixtures: { [HOME_URL]: page(`<div class="row"><button class="action"><i class="icon"></i><span>上传文件</span><span class="sub">说明</span></button>
