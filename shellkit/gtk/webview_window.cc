@@ -84,6 +84,9 @@ GtkWebviewWindow::~GtkWebviewWindow() {
 void GtkWebviewWindow::OnDestroy(GtkWidget*, gpointer self) {
   auto* window = static_cast<GtkWebviewWindow*>(self);
   window->failures_.reset();
+  // The view can outlive the window (others hold it): its loads must not
+  // reach this object once it is gone.
+  g_signal_handlers_disconnect_by_data(window->view_, window);
   window->window_ = nullptr;
   window->view_ = nullptr;
   window->events_.OnClosed();
