@@ -25,10 +25,7 @@ SessionEndWatch::SessionEndWatch(GtkApplication* app, std::string reason,
 
 SessionEndWatch::~SessionEndWatch() {
   g_signal_handler_disconnect(app_, query_end_handler_);
-  if (cancel_subscription_ != 0) {
-    GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(app_));
-    if (bus != nullptr) g_dbus_connection_signal_unsubscribe(bus, cancel_subscription_);
-  }
+  if (cancel_subscription_ != 0) g_dbus_connection_signal_unsubscribe(bus_.get(), cancel_subscription_);
 }
 
 // GTK answers the session manager right after this handler returns; the
@@ -48,6 +45,8 @@ void SessionEndWatch::SubscribeToCancel() {
   if (cancel_subscription_ != 0) return;
   GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(app_));
   if (bus == nullptr) return;
+  // Kept: the application no longer tells its connection once it has ended.
+  bus_ = GObjectPtr<GDBusConnection>::Retain(bus);
   cancel_subscription_ = g_dbus_connection_signal_subscribe(
       bus, kSessionManagerName, kClientInterface, "CancelEndSession", nullptr, nullptr,
       G_DBUS_SIGNAL_FLAGS_NONE,
@@ -65,9 +64,7 @@ void SessionEndWatch::SubscribeToCancel() {
 void SessionEndWatch::Release() {
   if (cookie_ == 0) return;
   gtk_application_uninhibit(app_, std::exchange(cookie_, 0));
-  if (GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(app_))) {
-    g_dbus_connection_flush_sync(bus, nullptr, nullptr);
-  }
+  if (bus_) g_dbus_connection_flush_sync(bus_.get(), nullptr, nullptr);
 }
 
 }  // namespace shellkit::gtk

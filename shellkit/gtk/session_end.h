@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "shellkit/gtk/gobject_ptr.h"
+
 namespace shellkit::gtk {
 
 // Hears the desktop session ending through GtkApplication's registration
@@ -31,6 +33,7 @@ class SessionEndWatch {
   std::string reason_;
   std::function<void()> ending_;
   gulong query_end_handler_ = 0;
+  GObjectPtr<GDBusConnection> bus_;
   guint cancel_subscription_ = 0;
   guint cookie_ = 0;
 };

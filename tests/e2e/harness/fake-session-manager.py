@@ -83,7 +83,7 @@ def on_client_call(connection, sender, path, interface, method, params, invocati
         ok, reason = params.unpack()
         if path in clients:
             clients[path]["answered"] = True
-        say("response", ok=ok, reason=reason, phase=phase[0])
+        say("response", path=path, ok=ok, reason=reason, phase=phase[0])
         invocation.return_value(None)
         advance()
 
@@ -132,7 +132,9 @@ def on_manager_call(connection, sender, path, interface, method, params, invocat
 # session manager does.
 def on_name_owner_changed(connection, sender, path, interface, signal, params):
     name, old, new = params.unpack()
-    if new or not old:
+    # Only a connection going (its unique name losing its owner), not one
+    # of its well-known names being released.
+    if new or not old or name != old:
         return
     for cookie in [c for c, i in inhibitors.items() if i["owner"] == old]:
         inhibitors.pop(cookie)

@@ -162,12 +162,12 @@ function waylandWrapper(tmp, sessionBus) {
     `XDG_RUNTIME_DIR='${runtime}'; export XDG_RUNTIME_DIR`,
     'mkdir -p -m 0700 "$XDG_RUNTIME_DIR"',
     'unset DISPLAY',
-    `weston --backend=headless-backend.so --socket=wayland-e2e --width=1280 --height=800 --idle-time=0 --log='${path.join(tmp, 'weston.log')}' &`,
+    `weston --backend=headless-backend.so --socket=wayland-e2e --width=1280 --height=800 --idle-time=0 --log='${path.join(tmp, 'weston.log')}' >/dev/null 2>&1 &`,
     // Weston makes its socket once it accepts clients.
     'i=0; while [ ! -S "$XDG_RUNTIME_DIR/wayland-e2e" ]; do i=$((i+1)); [ $i -gt 600 ] && { echo "weston did not start" >&2; exit 98; }; sleep 0.1; done',
     'WAYLAND_DISPLAY=wayland-e2e; GDK_BACKEND=wayland; export WAYLAND_DISPLAY GDK_BACKEND',
     sessionBus
-      ? `dbus-daemon --session --nofork --nopidfile --print-address=1 > '${path.join(tmp, 'bus')}' & `
+      ? `dbus-daemon --session --nofork --nopidfile --print-address=1 > '${path.join(tmp, 'bus')}' 2>/dev/null & `
         + `while [ ! -s '${path.join(tmp, 'bus')}' ]; do sleep 0.05; done; `
         + `DBUS_SESSION_BUS_ADDRESS=$(head -n 1 '${path.join(tmp, 'bus')}'); export DBUS_SESSION_BUS_ADDRESS`
       : `DBUS_SESSION_BUS_ADDRESS='unix:path=${path.join(tmp, 'no-bus')}'; export DBUS_SESSION_BUS_ADDRESS`,
@@ -184,7 +184,7 @@ function sessionManagerLines(tmp) {
   const log = path.join(tmp, 'session-events.jsonl');
   return [
     `mkfifo '${fifo}'`,
-    `${SYSTEM_PYTHON} '${path.join(HERE, 'fake-session-manager.py')}' "$DBUS_SESSION_BUS_ADDRESS" '${fifo}' '${log}' &`,
+    `${SYSTEM_PYTHON} '${path.join(HERE, 'fake-session-manager.py')}' "$DBUS_SESSION_BUS_ADDRESS" '${fifo}' '${log}' >/dev/null 2>&1 &`,
     `i=0; until grep -q '"ready"' '${log}' 2>/dev/null; do i=$((i+1)); [ $i -gt 1200 ] && { echo "no session manager" >&2; exit 96; }; sleep 0.05; done`,
   ].join('\n');
 }
