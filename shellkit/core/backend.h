@@ -26,8 +26,6 @@ struct WindowSetup {
   // Scripts evaluated at document start of every top-level page, in order,
   // in the page's own script world.
   std::vector<std::string> page_scripts;
-  // Decides what the engine may give the pages; outlives the window.
-  const CapabilityPolicy* capabilities = nullptr;
 };
 
 // Sends the reply text of one bridge message back to the page; called once.
@@ -43,6 +41,15 @@ class WindowEvents {
   virtual void OnDocumentReady(const RawText& href) = 0;
   // The top-level load finished.
   virtual void OnLoadFinished() = 0;
+  // A frame of the page (anything below its top-level document) shows a
+  // document of `origin`, as the shell's own script in that frame read it.
+  virtual void OnFrameDocument(const RawText& origin) = 0;
+  // The engine asks whether the page shown at `page_url` may have
+  // `capability`; the runtime decides (and logs a refusal).
+  virtual bool OnCapabilityRequest(Capability capability, std::string_view page_url) = 0;
+  // What such a request would get, for a document of `origin` that queries
+  // its permission state; nothing is logged.
+  virtual bool CapabilityState(Capability capability, std::string_view origin) = 0;
   // Files are dragged over the window or dropped on it: one of the events of
   // file_drop.h, to be passed on to the page only if it may hear it.
   virtual void OnFileDragEvent(std::string_view event, const Json& payload) = 0;

@@ -44,7 +44,7 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
   webkit_settings_set_enable_javascript(webkit_web_view_get_settings(view_), TRUE);
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   RefuseFileNavigations(view_);
-  if (setup.capabilities != nullptr) DecidePermissionRequests(view_, *setup.capabilities);
+  DecidePermissionRequests(view_, events_);
   network_return_ = std::make_unique<NetworkReturnWatch>(view_);
   failures_ = std::make_unique<PageFailures>(
       view_, label_, [this] { return committed_uri_; },
@@ -101,6 +101,7 @@ void GtkWebviewWindow::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event,
   if (event == WEBKIT_LOAD_COMMITTED) {
     const char* uri = webkit_web_view_get_uri(view);
     window->committed_uri_ = uri != nullptr ? uri : "";
+    window->document_key_.clear();
     window->events_.OnDocumentCommitted(window->committed_uri_);
   } else if (event == WEBKIT_LOAD_FINISHED) {
     window->events_.OnLoadFinished();
@@ -149,6 +150,7 @@ void GtkWebviewWindow::CloseWithoutAsking() {
 }
 
 void GtkWebviewWindow::DeliverDocumentKey(std::string_view key) {
+  document_key_ = key;
   if (view_ != nullptr) IpcChannel::DeliverKey(view_, key);
 }
 
@@ -170,8 +172,12 @@ void GtkWebviewWindow::EvaluateScript(std::string_view script) {
                                       nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
+// Delivered by the shell's own script in the page, and only if the page is
+// still the document whose key the delivery names: the web process may show
+// a newer document by the time the script runs.
 void GtkWebviewWindow::EmitToPage(std::string_view event, const Json& payload) {
-  EvaluateScript(EventDeliveryScript(event, payload));
+  if (view_ == nullptr || document_key_.empty()) return;
+  IpcChannel::EvaluateInShellWorld(view_, EventDeliveryScript(document_key_, event, payload));
 }
 
 }  // namespace shellkit::gtk
