@@ -18,6 +18,7 @@ PACKAGES=(
   dpkg-dev desktop-file-utils appstream lintian
   # run and test
   xvfb xauth xdotool xclip imagemagick openssl util-linux bubblewrap python3 python3-xlib python3-gi dbus-x11 openbox
+  weston strace
   gir1.2-atspi-2.0 at-spi2-core
   fonts-noto-cjk
   chromium

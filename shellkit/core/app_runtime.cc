@@ -8,6 +8,7 @@
 #include "shellkit/core/js_sources.h"
 #include "shellkit/core/local_origin.h"
 #include "shellkit/core/utf8_path.h"
+#include "shellkit/core/window_state_file.h"
 #include "shellkit/url/url.h"
 
 namespace shellkit {
@@ -24,7 +25,21 @@ class AppRuntime::Window final : public WindowEvents {
   Window(AppRuntime& runtime, std::string label)
       : runtime_(runtime), endpoint_(std::move(label)) {}
 
-  void Open(WindowSetup setup) { view_ = runtime_.backend_.CreateWindow(std::move(setup), *this); }
+  // Makes the window, with the size and state the user left it in when its
+  // profile folder holds a usable record of them.
+  void Open(WindowSetup setup) {
+    const WindowConfig& config = *setup.config;
+    state_file_ = std::filesystem::path(setup.data_directory) / kWindowStateFileName;
+    view_ = runtime_.backend_.CreateWindow(std::move(setup), *this);
+    std::expected<WindowState, std::string> saved = ReadWindowState(state_file_);
+    if (!saved) {
+      runtime_.log_ << "[shellkit] window '" << config.label << "': no usable size record ("
+                    << saved.error() << "); opening at the configured " << config.width
+                    << " x " << config.height << std::endl;
+    }
+    view_->SetStartGeometry(ChooseStartGeometry(
+        config, saved ? std::optional<WindowState>(*saved) : std::nullopt, view_->inner_room()));
+  }
 
   BackendWindow* view() const { return view_.get(); }
   const BridgeEndpoint& endpoint() const { return endpoint_; }
@@ -106,6 +121,18 @@ class AppRuntime::Window final : public WindowEvents {
     view_->EmitToPage(event, payload);
   }
 
+  // Keeps the size and state the user leaves the window in for the next run.
+  void OnClosing() override {
+    WebviewWindow::Size normal = view_->normal_inner_size();
+    if (normal.width <= 0 || normal.height <= 0) return;
+    std::expected<void, std::string> written = WriteWindowState(
+        state_file_, StateAtClose(normal, view_->is_maximized(), view_->is_fullscreen()));
+    if (!written) {
+      runtime_.log_ << "[shellkit] window '" << endpoint_.window_label()
+                    << "': its size is not kept: " << written.error() << std::endl;
+    }
+  }
+
   void OnClosed() override {
     runtime_.listeners_.DocumentGone(endpoint_.window_label());
     endpoint_.Close();
@@ -114,6 +141,7 @@ class AppRuntime::Window final : public WindowEvents {
  private:
   AppRuntime& runtime_;
   BridgeEndpoint endpoint_;
+  std::filesystem::path state_file_;
   // The frames of the document shown now.
   PageFrames frames_;
   std::unique_ptr<BackendWindow> view_;
@@ -135,7 +163,8 @@ AppRuntime::~AppRuntime() = default;
 
 std::expected<void, std::string> AppRuntime::Run() {
   std::expected<void, std::string> ran =
-      backend_.Run([this] { Start(); }, [this] { EndWithoutAsking(); });
+      backend_.Run([this] { Start(); }, [this] { EndWithoutAsking(); },
+                   [this] { CloseAskingPages(); });
   windows_.clear();
   if (!failure_.empty()) return std::unexpected(failure_);
   return ran;
@@ -214,6 +243,14 @@ void AppRuntime::EndWithoutAsking() {
     return;
   }
   for (auto& [label, window] : windows_) window->view()->CloseWithoutAsking();
+}
+
+void AppRuntime::CloseAskingPages() {
+  if (windows_.empty()) {
+    backend_.Quit();
+    return;
+  }
+  for (auto& [label, window] : windows_) window->view()->RequestClose();
 }
 
 }  // namespace shellkit

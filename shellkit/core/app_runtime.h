@@ -52,6 +52,9 @@ class AppRuntime final : public AppHandle {
   // Closes every window without asking its page; the loop ends with the
   // last one.
   void EndWithoutAsking();
+  // Asks every window to close as its close button does (the session is
+  // ending): pages with unsaved work ask the user, the rest close.
+  void CloseAskingPages();
   std::vector<std::string> PageScripts() const;
 
   AppParts parts_;

@@ -4,6 +4,7 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "shellkit/core/config.h"
 #include "shellkit/core/host.h"
 #include "shellkit/core/page_capabilities.h"
+#include "shellkit/core/window_state.h"
 
 namespace shellkit {
 
@@ -53,6 +55,8 @@ class WindowEvents {
   virtual void OnFileDragEvent(std::string_view event, const Json& payload) = 0;
   // A message of the shell's page-side channel, to be answered through `reply`.
   virtual void OnBridgeMessage(const RawBridgeMessage& message, BridgeReplySink reply) = 0;
+  // The window is about to go; its geometry can still be read.
+  virtual void OnClosing() = 0;
   // The window and its web view are gone.
   virtual void OnClosed() = 0;
 };
@@ -69,6 +73,17 @@ class BackendWindow : public WebviewWindow {
   // Closes the window at once, without asking its page (the program is
   // ending).
   virtual void CloseWithoutAsking() = 0;
+  // Asks the window to close as its close button does: its page may ask the
+  // user first.
+  virtual void RequestClose() = 0;
+  // The largest inner size that fits the work area of the monitor the window
+  // opens on; nullopt when the backend cannot tell.
+  virtual std::optional<Size> inner_room() const = 0;
+  // Before the window is first shown: its inner size, maximized or not.
+  virtual void SetStartGeometry(const StartGeometry& geometry) = 0;
+  // The inner size the window has, or goes back to, in the normal state
+  // (neither maximized nor full screen); zero when unknown.
+  virtual Size normal_inner_size() const = 0;
 };
 
 // The engine- and toolkit-specific half of the application, in the spirit of
@@ -79,9 +94,12 @@ class Backend {
   // Runs the event loop and returns when it ends. Calls `started` once the
   // loop can make windows, and again whenever another start of the program
   // asks for the running application; calls `end_requested` when the system
-  // asks the program to end (a signal, the session ending).
+  // tells the program to end now (a signal), and `session_ending` when the
+  // desktop session is about to end (logout), while the program may still
+  // let its pages ask the user.
   virtual std::expected<void, std::string> Run(std::function<void()> started,
-                                               std::function<void()> end_requested) = 0;
+                                               std::function<void()> end_requested,
+                                               std::function<void()> session_ending) = 0;
   // Makes a window (hidden) from `setup`; it reports to `events`, which
   // outlives it.
   virtual std::unique_ptr<BackendWindow> CreateWindow(WindowSetup setup,

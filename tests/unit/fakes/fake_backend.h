@@ -30,9 +30,11 @@ class FakeBackend final : public Backend {
   };
 
   std::expected<void, std::string> Run(std::function<void()> started,
-                                       std::function<void()> end) override {
+                                       std::function<void()> end,
+                                       std::function<void()> ending) override {
     activate = started;
     end_requested = std::move(end);
+    session_ending = std::move(ending);
     if (!run_failure.empty()) return std::unexpected(run_failure);
     if (run_before_start) run_before_start(*this);
     if (quit_requested) return {};
@@ -42,6 +44,7 @@ class FakeBackend final : public Backend {
   }
   std::unique_ptr<BackendWindow> CreateWindow(WindowSetup setup, WindowEvents& events) override {
     auto window = std::make_unique<FakeWebviewWindow>(std::string(setup.config->label));
+    window->room = window_room;
     created.push_back({window.get(), std::move(setup), &events});
     return window;
   }
@@ -60,6 +63,8 @@ class FakeBackend final : public Backend {
   // Non-empty: Run fails with this text before starting.
   std::string run_failure;
   std::string user_data_folder = "/home/user/.local/share";
+  // The inner room of the monitor new windows open on (unknown: none).
+  std::optional<WebviewWindow::Size> window_room;
   std::function<void(FakeBackend&)> loop;
   // Runs before the loop's first activation (e.g. a signal while starting).
   std::function<void(FakeBackend&)> run_before_start;
@@ -69,6 +74,7 @@ class FakeBackend final : public Backend {
   // of the program) and for the system's request to end.
   std::function<void()> activate;
   std::function<void()> end_requested;
+  std::function<void()> session_ending;
   std::deque<Created> created;
 
  private:

@@ -59,6 +59,10 @@ class FakeWebviewWindow final : public BackendWindow {
   void Present() override { ++presented; }
   void DeliverDocumentKey(std::string_view key) override { delivered_keys.emplace_back(key); }
   void CloseWithoutAsking() override { closed_without_asking = true; }
+  void RequestClose() override { ++close_requests; }
+  std::optional<Size> inner_room() const override { return room; }
+  void SetStartGeometry(const StartGeometry& geometry) override { start_geometry = geometry; }
+  Size normal_inner_size() const override { return normal_inner; }
   std::expected<void, std::string> ToggleDevtools() override {
     if (!devtools_failure.empty()) return std::unexpected(devtools_failure);
     devtools_open = !devtools_open;
@@ -88,6 +92,9 @@ class FakeWebviewWindow final : public BackendWindow {
   bool always_on_top = false;
   std::string window_theme = "light";
   std::optional<Monitor> monitor;
+  std::optional<Size> room;
+  Size normal_inner;
+  std::optional<StartGeometry> start_geometry;
   // Non-empty: ToggleDevtools fails with this text.
   std::string devtools_failure;
   bool devtools_open = false;
@@ -98,6 +105,7 @@ class FakeWebviewWindow final : public BackendWindow {
   int presented = 0;
   std::vector<std::string> delivered_keys;
   bool closed_without_asking = false;
+  int close_requests = 0;
 
  private:
   std::string label_;

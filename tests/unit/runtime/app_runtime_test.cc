@@ -76,7 +76,14 @@ TEST(AppRuntimeTest, MakesEachConfiguredWindowBeforeTheStartUpHook) {
   EXPECT_TRUE(checked);
   EXPECT_EQ(seen_by_hook, (std::vector<std::string>{"hidden", "main"}));
   EXPECT_FALSE(backend.quit_requested);
-  EXPECT_EQ(log.str(), "");
+  // Nothing to report but the first start's missing size records.
+  EXPECT_EQ(log.str(),
+            "[shellkit] window 'main': no usable size record (cannot read "
+            "/home/user/.local/share/main/profile/window-state.json: No such file or directory); "
+            "opening at the configured 800 x 600\n"
+            "[shellkit] window 'hidden': no usable size record (cannot read "
+            "/var/lib/absolute/window-state.json: No such file or directory); opening at the "
+            "configured 800 x 600\n");
 }
 
 TEST(AppRuntimeTest, AFailedStartUpHookQuitsAndIsReported) {
@@ -218,6 +225,30 @@ TEST(AppRuntimeTest, TheSystemsRequestToEndClosesEveryWindowWithoutAsking) {
 TEST(AppRuntimeTest, TheSystemsRequestToEndBeforeAnyWindowEndsTheLoop) {
   FakeBackend backend;
   backend.run_before_start = [](FakeBackend& b) { b.end_requested(); };
+  std::ostringstream log;
+  AppRuntime runtime(AppParts{}, Context(), backend, log);
+  ASSERT_TRUE(runtime.Run().has_value());
+  EXPECT_TRUE(backend.quit_requested);
+}
+
+TEST(AppRuntimeTest, TheSessionEndingAsksEveryWindowToCloseAsItsCloseButtonDoes) {
+  FakeBackend backend;
+  std::ostringstream log;
+  backend.loop = [&](FakeBackend& b) {
+    b.session_ending();
+    for (const char* label : {"main", "hidden"}) {
+      EXPECT_EQ(b.Find(label)->window->close_requests, 1) << label;
+      EXPECT_FALSE(b.Find(label)->window->closed_without_asking) << label;
+    }
+    EXPECT_FALSE(b.quit_requested);
+  };
+  AppRuntime runtime(AppParts{}, Context(), backend, log);
+  ASSERT_TRUE(runtime.Run().has_value());
+}
+
+TEST(AppRuntimeTest, TheSessionEndingBeforeAnyWindowEndsTheLoop) {
+  FakeBackend backend;
+  backend.run_before_start = [](FakeBackend& b) { b.session_ending(); };
   std::ostringstream log;
   AppRuntime runtime(AppParts{}, Context(), backend, log);
   ASSERT_TRUE(runtime.Run().has_value());
