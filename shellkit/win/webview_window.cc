@@ -372,12 +372,21 @@ void WinWebviewWindow::FitToClientArea() {
 
 void WinWebviewWindow::Present() {
   if (window_ == nullptr) return;
-  ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
+  if (!shown_ && start_maximized_) {
+    ShowWindow(window_, SW_SHOWMAXIMIZED);
+  } else {
+    ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
+  }
+  shown_ = true;
   SetForegroundWindow(window_);
 }
 
 void WinWebviewWindow::CloseWithoutAsking() {
   if (window_ != nullptr) DestroyWindow(window_);
+}
+
+void WinWebviewWindow::RequestClose() {
+  if (window_ != nullptr) PostMessageW(window_, WM_CLOSE, 0, 0);
 }
 
 std::string WinWebviewWindow::url() const {
@@ -436,6 +445,7 @@ LRESULT WinWebviewWindow::Handle(HWND window, UINT message, WPARAM wparam, LPARA
       }
       return 0;
     case WM_DESTROY: {
+      events_.OnClosing();
       if (controller_) controller_->Close();
       controller_.Reset();
       webview_.Reset();

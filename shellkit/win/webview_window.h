@@ -51,6 +51,11 @@ class WinWebviewWindow final : public BackendWindow {
   void Present() override;
   void DeliverDocumentKey(std::string_view key) override;
   void CloseWithoutAsking() override;
+  void RequestClose() override;
+  // Geometry (window_geometry.cc)
+  std::optional<Size> inner_room() const override;
+  void SetStartGeometry(const StartGeometry& geometry) override;
+  Size normal_inner_size() const override;
 
   // WebviewWindow (the queries are in window_queries.cc)
   const std::string& label() const override { return label_; }
@@ -117,6 +122,9 @@ class WinWebviewWindow final : public BackendWindow {
   CrashReloadPolicy crash_reload_;
   CloseFlow close_flow_;
   bool fullscreen_ = false;
+  // The window is shown maximized the first time it is presented.
+  bool start_maximized_ = false;
+  bool shown_ = false;
   WINDOWPLACEMENT placement_before_fullscreen_{};
   LONG_PTR style_before_fullscreen_ = 0;
 };

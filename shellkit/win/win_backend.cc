@@ -33,8 +33,11 @@ WinBackend::WinBackend(const AppConfig& config) : config_(config) {
 
 WinBackend::~WinBackend() { CoUninitialize(); }
 
+// The end of the Windows session (WM_QUERYENDSESSION) is not reported yet:
+// `session_ending` is never called here.
 std::expected<void, std::string> WinBackend::Run(std::function<void()> started,
-                                                 std::function<void()> end_requested) {
+                                                 std::function<void()> end_requested,
+                                                 std::function<void()> /*session_ending*/) {
   if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
     return std::unexpected("cannot start COM on the UI thread");
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "shellkit/win/channel_messages.h"
 #include "shellkit/win/wide_text.h"
@@ -27,14 +28,19 @@ class RecordingEvents final : public WindowEvents {
   }
   void OnDocumentReady(const RawText& href) override { ready.push_back(href.value); }
   void OnLoadFinished() override { ++loads_finished; }
+  void OnFrameDocument(const RawText&) override {}
+  bool OnCapabilityRequest(Capability, std::string_view) override { return false; }
+  bool CapabilityState(Capability, std::string_view) override { return false; }
   void OnFileDragEvent(std::string_view, const Json&) override {}
   void OnBridgeMessage(const RawBridgeMessage& message, BridgeReplySink reply) override {
     messages.push_back(message.value);
     replies.push_back(std::move(reply));
   }
+  void OnClosing() override { ++closings; }
   void OnClosed() override { closed = true; }
 
   BackendWindow* window = nullptr;
+  int closings = 0;
   std::vector<std::string> committed;
   std::vector<std::string> ready;
   std::vector<std::string> messages;
@@ -195,6 +201,26 @@ TEST_F(WebviewWindowTest, AFailedLoadShowsTheErrorPageACancelledOneDoesNot) {
   ASSERT_EQ(webview().documents.size(), 1u);
   EXPECT_NE(webview().documents[0].find(L"无法打开页面"), std::wstring::npos);
   EXPECT_EQ(events_.loads_finished, 2);
+}
+
+TEST_F(WebviewWindowTest, TheStartGeometrySetsTheClientAreaAndTheNormalSizeOutlivesMaximizing) {
+  window_->SetStartGeometry({.inner_width = 1000, .inner_height = 700, .maximized = true});
+  EXPECT_EQ(window_->inner_size().width, 1000);
+  EXPECT_EQ(window_->inner_size().height, 700);
+  window_->Present();
+  EXPECT_TRUE(window_->is_maximized());
+  EXPECT_EQ(window_->normal_inner_size().width, 1000);
+  EXPECT_EQ(window_->normal_inner_size().height, 700);
+  std::optional<WebviewWindow::Size> room = window_->inner_room();
+  ASSERT_TRUE(room.has_value());
+  EXPECT_GT(room->width, 0);
+  EXPECT_GT(room->height, 0);
+}
+
+TEST_F(WebviewWindowTest, TheRuntimeHearsOfTheClosingWhileTheGeometryCanStillBeRead) {
+  window_->CloseWithoutAsking();
+  EXPECT_EQ(events_.closings, 1);
+  EXPECT_TRUE(events_.closed);
 }
 
 TEST_F(WebviewWindowTest, ACloseRequestAsksThePageAndClosesOnlyWhenItLeaves) {
