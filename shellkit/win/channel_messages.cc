@@ -82,6 +82,13 @@ std::optional<ShortcutKey> ParseShortcut(std::string_view text) {
 
 std::string KeyMessage(std::string_view key) { return std::string(kKeyPrefix).append(key); }
 
+std::string EventMessage(std::string_view key, std::string_view event, const Json& payload) {
+  // Event names hold no line break (the event commands refuse them) and
+  // JSON text holds no raw one, so the lines read back as written.
+  return std::string(kEventPrefix).append(key).append("\n").append(event).append("\n").append(
+      payload.dump());
+}
+
 std::string ReplyMessage(std::string_view reply) {
   return std::string(kReplyPrefix).append(reply);
 }

@@ -15,12 +15,14 @@ namespace shellkit::win {
 // messages (js/webview2-post.js), each a kind line and the content:
 //   page to native:  "call\n<key>\n<href>\n<id>\n<body>", "ready\n<href>",
 //                    "shortcut\n<key> <modifiers>" (js/shell-keys.js)
-//   native to page:  "key\n<key>", "reply\n<reply text>"
+//   native to page:  "key\n<key>", "reply\n<reply text>",
+//                    "event\n<key>\n<name>\n<payload JSON>"
 inline constexpr std::string_view kCallPrefix = "call\n";
 inline constexpr std::string_view kReadyPrefix = "ready\n";
 inline constexpr std::string_view kShortcutPrefix = "shortcut\n";
 inline constexpr std::string_view kKeyPrefix = "key\n";
 inline constexpr std::string_view kReplyPrefix = "reply\n";
+inline constexpr std::string_view kEventPrefix = "event\n";
 
 // A web message of the top-level document, read for the runtime. The
 // sender's address is always the engine's own (the message's Source): page
@@ -48,6 +50,9 @@ ChannelMessage ReadChannelMessage(ICoreWebView2WebMessageReceivedEventArgs* args
 // What the native side posts to the page for a document key and a reply.
 std::string KeyMessage(std::string_view key);
 std::string ReplyMessage(std::string_view reply);
+// What the native side posts for an event meant for the document whose key
+// is `key`; the channel hands it on only while that is its document's key.
+std::string EventMessage(std::string_view key, std::string_view event, const Json& payload);
 
 }  // namespace shellkit::win
 

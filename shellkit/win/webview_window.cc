@@ -4,7 +4,6 @@
 
 #include "shellkit/core/error_page.h"
 #include "shellkit/core/js_sources.h"
-#include "shellkit/core/page_events.h"
 #include "shellkit/core/shell_keys.h"
 #include "shellkit/win/channel_messages.h"
 #include "shellkit/win/client_area.h"
@@ -316,6 +315,7 @@ void WinWebviewWindow::PostToPage(const std::string& text) {
 void WinWebviewWindow::DeliverDocumentKey(std::string_view key) {
   // Never through ExecuteScript: a script runs in the page's own world,
   // where page code could read the key.
+  document_key_ = std::string(key);
   PostToPage(KeyMessage(key));
 }
 
@@ -406,7 +406,9 @@ void WinWebviewWindow::EvaluateScript(std::string_view script) {
 }
 
 void WinWebviewWindow::EmitToPage(std::string_view event, const Json& payload) {
-  EvaluateScript(EventDeliveryScript(event, payload));
+  // Posted like the key, never run as a script: a script would carry the
+  // document's key into the page's world.
+  PostToPage(EventMessage(document_key_, event, payload));
 }
 
 LRESULT CALLBACK ShellWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -116,6 +116,8 @@ class WinWebviewWindow final : public BackendWindow {
   std::size_t scripts_pending_ = 0;
   std::wstring pending_address_;
   std::string committed_uri_;
+  // The current document's bridge key, named by every event posted to it.
+  std::string document_key_;
   // Counts committed documents: a reply goes only to the document that
   // sent the call.
   std::uint64_t document_ = 0;

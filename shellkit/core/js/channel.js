@@ -11,9 +11,11 @@
 // script worlds), else as globalThis.__shellkitKey, then
 // globalThis.__shellkitForward(), in the shell's own world.
 //
-// Events from the native side come through globalThis.__shellkitDeliver(key,
-// name, payloadJson), which hands them to the bridge only when `key` is this
-// document's: an event meant for the document before reaches no other.
+// Events from the native side come through engine.onEvent where the engine
+// has it, else through globalThis.__shellkitDeliver(key, name, payloadJson)
+// in the shell's own world; either hands them to the bridge only when `key`
+// is this document's: an event meant for the document before reaches no
+// other.
 //
 // At most MAX_CALLS_ON_THEIR_WAY calls holding at most MAX_BYTES_ON_THEIR_WAY
 // (counted in UTF-16 code units of their bodies) wait for their answers at a
@@ -148,11 +150,22 @@
   }
 
   // An event of the native side for the document whose key it names.
-  globalThis.__shellkitDeliver = function (documentKey, name, payloadJson) {
+  function deliver(documentKey, name, payloadJson) {
     if (!port || typeof documentKey !== "string" || documentKey !== currentKey()) return;
     if (typeof name !== "string" || typeof payloadJson !== "string") return;
     port.dispatchEvent(new CustomEvent(EVENT_EVENT, { detail: name + "\n" + payloadJson }));
-  };
+  }
+  if (engine && engine.onEvent) {
+    // "<key>\n<name>\n<payload JSON>", handed over by the engine's primitives.
+    engine.onEvent(function (text) {
+      const keyEnd = text.indexOf("\n");
+      const nameEnd = keyEnd < 0 ? -1 : text.indexOf("\n", keyEnd + 1);
+      if (nameEnd < 0) return;
+      deliver(text.slice(0, keyEnd), text.slice(keyEnd + 1, nameEnd), text.slice(nameEnd + 1));
+    });
+  } else {
+    globalThis.__shellkitDeliver = deliver;
+  }
 
   function connect(event) {
     const offered = event.relatedTarget;

@@ -18,6 +18,7 @@
   const READY_PREFIX = 'ready\n';
   const KEY_PREFIX = 'key\n';
   const REPLY_PREFIX = 'reply\n';
+  const EVENT_PREFIX = 'event\n';
 
   const call = Function.prototype.call.bind(Function.prototype.call);
   const postMessage = WEBVIEW.postMessage;
@@ -32,6 +33,7 @@
   // Calls waiting for their reply, by id.
   const waiting = Object.create(null);
   let keyListener = null;
+  let eventListener = null;
 
   function post(text) {
     call(postMessage, WEBVIEW, text);
@@ -48,6 +50,10 @@
     if (call(startsWith, data, KEY_PREFIX)) {
       call(stopImmediatePropagation, event);
       if (keyListener) keyListener(call(slice, data, KEY_PREFIX.length));
+    } else if (call(startsWith, data, EVENT_PREFIX)) {
+      // "<key>\n<name>\n<payload JSON>": the key stays out of page code's reach too.
+      call(stopImmediatePropagation, event);
+      if (eventListener) eventListener(call(slice, data, EVENT_PREFIX.length));
     } else if (call(startsWith, data, REPLY_PREFIX)) {
       call(stopImmediatePropagation, event);
       const text = call(slice, data, REPLY_PREFIX.length);
@@ -78,6 +84,9 @@
     },
     onKey: function (listener) {
       keyListener = listener;
+    },
+    onEvent: function (listener) {
+      eventListener = listener;
     }
   };
 })
