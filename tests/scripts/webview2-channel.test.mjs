@@ -99,6 +99,30 @@ test('page code never hears the key or the replies, and cannot steal the key thr
   assert.deepEqual(heard, ['hello page']);
 });
 
+test('events posted for the document reach its agreed listeners only, and page code hears none', async () => {
+  const page = await freshPage(`<script>
+    window.heard = [];
+    chrome.webview.addEventListener('message', (event) => heard.push(event.data));
+  </script>`);
+  await page.evaluate((key) => {
+    __nativePost(`key\n${key}`);
+    window.got = [];
+    window.listening = __SHELL__.event.listen('model-saved', (event) => got.push(event.payload));
+  }, KEY);
+  // Before the native side agrees, an event reaches no handler.
+  await page.evaluate((key) => __nativePost(`event\n${key}\nmodel-saved\n{"n":0}`), KEY);
+  await page.evaluate(() => __nativePost('reply\n{"id":1,"ok":true,"value":1}'));
+  await page.evaluate(() => window.listening);
+  await page.evaluate((key) => {
+    __nativePost(`event\n${key}\nmodel-saved\n{"n":1}`);
+    __nativePost(`event\n${'ab'.repeat(24)}\nmodel-saved\n{"n":2}`);
+    __nativePost('event\nmodel-saved\n{"n":3}');
+  }, KEY);
+  assert.deepEqual(await page.evaluate(() => window.got), [{ n: 1 }]);
+  assert.deepEqual(await page.evaluate(() => window.heard), []);
+  assert.equal(await page.evaluate(() => typeof window.__shellkitDeliver), 'undefined');
+});
+
 test('a frame gets no channel of its own', async () => {
   const page = await freshPage('<iframe src="/frame"></iframe>');
   await page.route('https://www.orvane.com/frame', (route) =>
