@@ -55,6 +55,14 @@ async function pressOnly(sp, selector) {
 
 // Several watcher ticks, so that late reactions would show.
 const settle = (sp, ms = 600) => sp.clock.runFor(ms);
+// Waits (in real time, at most 10 s) until the page has requested `count`
+// documents in all.
+async function waitForDocumentRequests(sp, count) {
+  const deadline = Date.now() + 10_000;
+  while (sp.documentRequests().length < count && Date.now() < deadline) {
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
 
 test('the script text: one variant placeholder, origin from the build, a line end first', () => {
   const source = readFileSync(`${REPO_ROOT}/native/scripts/single-tab-guard.js`, 'utf8');
@@ -549,6 +557,9 @@ test('forms with target "_blank": feedback goes out, the rest is submitted in th
     await sp.page.locator('input[name=q]').focus();
     await sp.page.keyboard.press('Enter');
     await settle(sp);
+    // The fake clock's time has passed, but the engine may still be on its
+    // way to the in-window request.
+    if (!expected.out) await waitForDocumentRequests(sp, requestsBefore + 1);
     sp.context.off('page', onPage);
     const label = attrs + ' / ' + button;
     const requested = sp.documentRequests().slice(requestsBefore);
