@@ -67,8 +67,7 @@ class WebviewWindowTest : public ::testing::Test {
         WindowSetup{.config = &config_,
                     .title = "澄岳3DCAD-智能设计",
                     .data_directory = "C:\\profiles\\main\\orvane-session-3dshape",
-                    .page_scripts = {"window.pageScriptOne = 1;", "window.pageScriptTwo = 2;"},
-                    .capabilities = nullptr},
+                    .page_scripts = {"window.pageScriptOne = 1;", "window.pageScriptTwo = 2;"}},
         events_);
     events_.window = window_.get();
   }
