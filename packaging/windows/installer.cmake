@@ -1,7 +1,9 @@
 # The per-user Windows installer (NSIS): `cmake --build --preset windows
 # --target windows_installer` writes <build>/@ORVANE_COMMAND@-<version>-setup.exe.
 find_program(MAKENSIS makensis REQUIRED)
-set(ORVANE_INSTALLER_FILE "${CMAKE_BINARY_DIR}/${ORVANE_COMMAND}-${PROJECT_VERSION}-setup.exe")
+# Cached so that the installer's test, in another folder, names the same file.
+set(ORVANE_INSTALLER_FILE "${CMAKE_BINARY_DIR}/${ORVANE_COMMAND}-${PROJECT_VERSION}-setup.exe"
+    CACHE INTERNAL "The Windows installer the build writes")
 set(ORVANE_PROGRAM_FILE "$<TARGET_FILE:orvane-shell>")
 configure_file("${CMAKE_CURRENT_LIST_DIR}/installer.nsi.in"
                "${CMAKE_BINARY_DIR}/windows-installer/installer.nsi.in" @ONLY)

@@ -1,5 +1,6 @@
 #include "shellkit/core/app_runtime.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -76,10 +77,18 @@ TEST(AppRuntimeTest, MakesEachConfiguredWindowBeforeTheStartUpHook) {
   EXPECT_TRUE(checked);
   EXPECT_EQ(seen_by_hook, (std::vector<std::string>{"hidden", "main"}));
   EXPECT_FALSE(backend.quit_requested);
-  // Nothing to report but the first start's missing size records.
+  // Nothing to report but the first start's missing size records (in the
+  // profile folders, joined with the system's separator).
+  const std::string main_record =
+      (std::filesystem::path("/home/user/.local/share") / "main" / "profile" / "window-state.json")
+          .string();
+  const std::string hidden_record =
+      (std::filesystem::path("/var/lib/absolute") / "window-state.json").string();
   EXPECT_EQ(log.str(),
-            "[shellkit] window 'main': no usable size record (cannot read "
-            "/home/user/.local/share/main/profile/window-state.json: No such file or directory); "
+            "[shellkit] window 'main': no usable size record (cannot read " + main_record +
+                ": No such file or directory); opening at the configured 800 x 600\n"
+                "[shellkit] window 'hidden': no usable size record (cannot read " +
+                hidden_record + ": No such file or directory); opening at the configured 800 x 600\n"); "
             "opening at the configured 800 x 600\n"
             "[shellkit] window 'hidden': no usable size record (cannot read "
             "/var/lib/absolute/window-state.json: No such file or directory); opening at the "
