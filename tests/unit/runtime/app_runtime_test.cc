@@ -88,11 +88,7 @@ TEST(AppRuntimeTest, MakesEachConfiguredWindowBeforeTheStartUpHook) {
             "[shellkit] window 'main': no usable size record (cannot read " + main_record +
                 ": No such file or directory); opening at the configured 800 x 600\n"
                 "[shellkit] window 'hidden': no usable size record (cannot read " +
-                hidden_record + ": No such file or directory); opening at the configured 800 x 600\n"); "
-            "opening at the configured 800 x 600\n"
-            "[shellkit] window 'hidden': no usable size record (cannot read "
-            "/var/lib/absolute/window-state.json: No such file or directory); opening at the "
-            "configured 800 x 600\n");
+                hidden_record + ": No such file or directory); opening at the configured 800 x 600\n");
 }
 
 TEST(AppRuntimeTest, AFailedStartUpHookQuitsAndIsReported) {
