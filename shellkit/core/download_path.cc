@@ -1,6 +1,7 @@
 #include "shellkit/core/download_path.h"
 
 #include "shellkit/core/utf8_path.h"
+#include "shellkit/core/windows_path.h"
 
 namespace shellkit {
 namespace {
@@ -105,33 +106,10 @@ std::string TrimTrailingDotsAndSpaces(std::string name) {
   return name;
 }
 
-char AsciiUpper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// Whether Windows takes `name` for a device: the part before the first dot,
-// without trailing spaces, is a device name in any case ("nul.tar.gz",
-// "Com1 .txt").
-bool IsWindowsDeviceName(std::string_view name) {
-  std::string_view base = name.substr(0, name.find('.'));
-  base = base.substr(0, base.find_last_not_of(' ') + 1);
-  std::string upper;
-  for (char c : base) upper += AsciiUpper(c);
-  if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") {
-    return true;
-  }
-  if (upper.size() < 4) return false;
-  std::string_view prefix = std::string_view(upper).substr(0, 3);
-  if (prefix != "COM" && prefix != "LPT") return false;
-  std::string_view number = std::string_view(upper).substr(3);
-  return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') ||
-         number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
-}
-
 // The name Windows rules leave of a POSIX-valid name.
 std::string WindowsFileName(std::string name) {
   name = TrimTrailingDotsAndSpaces(ReplaceWindowsRefused(std::move(name)));
-  if (IsWindowsDeviceName(name)) name.insert(name.begin(), kWindowsStandIn);
+  if (windows_path::IsDeviceName(name)) name.insert(name.begin(), kWindowsStandIn);
   return name;
 }
 

@@ -14,20 +14,6 @@ char AsciiUpper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool IsDeviceName(std::string_view name) {
-  std::string_view base = name.substr(0, name.find('.'));
-  base = base.substr(0, base.find_last_not_of(' ') + 1);
-  std::string upper;
-  for (char c : base) upper += AsciiUpper(c);
-  if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
-  if (upper.size() < 4) return false;
-  std::string_view prefix = std::string_view(upper).substr(0, 3);
-  if (prefix != "COM" && prefix != "LPT") return false;
-  std::string_view number = std::string_view(upper).substr(3);
-  return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') ||
-         number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
-}
-
 // Splits the text after a root into names; a fault when one is empty, "."
 // or ".." (not normalised) or not a name Windows allows.
 std::optional<PathFault> SplitNames(std::string_view rest, std::vector<std::string>& names) {
@@ -73,6 +59,20 @@ ParsedPath ParseDrive(std::string_view text, std::string_view root_prefix) {
 }
 
 }  // namespace
+
+bool IsDeviceName(std::string_view name) {
+  std::string_view base = name.substr(0, name.find('.'));
+  base = base.substr(0, base.find_last_not_of(' ') + 1);
+  std::string upper;
+  for (char c : base) upper += AsciiUpper(c);
+  if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
+  if (upper.size() < 4) return false;
+  std::string_view prefix = std::string_view(upper).substr(0, 3);
+  if (prefix != "COM" && prefix != "LPT") return false;
+  std::string_view number = std::string_view(upper).substr(3);
+  return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') ||
+         number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
+}
 
 bool IsValidName(std::string_view name) {
   if (name.empty() || name.back() == '.' || name.back() == ' ') return false;

@@ -38,6 +38,11 @@ ParsedPath ParseAbsolute(std::string_view text);
 // AUX, NUL, COM0-9, LPT0-9, also with an extension).
 bool IsValidName(std::string_view name);
 
+// Whether Windows takes `name` for a device: the part before the first dot,
+// without trailing spaces, is a device name in any case ("nul.tar.gz",
+// "Com1 .txt", "LPT\u00b9").
+bool IsDeviceName(std::string_view name);
+
 // The path text of `path`'s parent folder; the root's parent is the root.
 std::string ParentText(const AbsolutePath& path);
 
