@@ -1,6 +1,9 @@
 #include "shellkit/core/app_runtime.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -164,7 +167,7 @@ AppRuntime::~AppRuntime() = default;
 std::expected<void, std::string> AppRuntime::Run() {
   std::expected<void, std::string> ran =
       backend_.Run([this] { Start(); }, [this] { EndWithoutAsking(); },
-                   [this] { CloseAskingPages(); });
+                   [this](std::function<void(bool)> answered) { AskPagesToLeave(std::move(answered)); });
   windows_.clear();
   if (!failure_.empty()) return std::unexpected(failure_);
   return ran;
@@ -245,12 +248,24 @@ void AppRuntime::EndWithoutAsking() {
   for (auto& [label, window] : windows_) window->view()->CloseWithoutAsking();
 }
 
-void AppRuntime::CloseAskingPages() {
-  if (windows_.empty()) {
-    backend_.Quit();
+void AppRuntime::AskPagesToLeave(std::function<void(bool may_end)> answered) {
+  // Answered once every page answered: "stay" on any one holds the end off.
+  struct Tally {
+    std::size_t waiting = 0;
+    bool may_end = true;
+    std::function<void(bool)> answered;
+  };
+  auto tally = std::make_shared<Tally>(Tally{.waiting = windows_.size(), .answered = std::move(answered)});
+  if (tally->waiting == 0) {
+    tally->answered(true);
     return;
   }
-  for (auto& [label, window] : windows_) window->view()->RequestClose();
+  for (auto& [label, window] : windows_) {
+    window->view()->AskToLeave([tally](bool leave) {
+      tally->may_end = tally->may_end && leave;
+      if (--tally->waiting == 0) tally->answered(tally->may_end);
+    });
+  }
 }
 
 }  // namespace shellkit

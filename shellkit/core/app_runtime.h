@@ -52,9 +52,10 @@ class AppRuntime final : public AppHandle {
   // Closes every window without asking its page; the loop ends with the
   // last one.
   void EndWithoutAsking();
-  // Asks every window to close as its close button does (the session is
-  // ending): pages with unsaved work ask the user, the rest close.
-  void CloseAskingPages();
+  // The desktop session is about to end: asks every page whether it may be
+  // left, keeping the windows (they close when the session ends); pages
+  // with unsaved work ask the user.
+  void AskPagesToLeave(std::function<void(bool may_end)> answered);
   std::vector<std::string> PageScripts() const;
 
   AppParts parts_;

@@ -76,6 +76,12 @@ class BackendWindow : public WebviewWindow {
   // Asks the window to close as its close button does: its page may ask the
   // user first.
   virtual void RequestClose() = 0;
+  // Asks the page whether it may be left, as a close request does, but the
+  // window stays whatever the answer: `answered(true)` when it may (the
+  // page agreed, the user chose to leave, the page did not answer in time,
+  // or the window closed meanwhile), `answered(false)` when the user chose
+  // to stay.
+  virtual void AskToLeave(std::function<void(bool leave)> answered) = 0;
   // The largest inner size that fits the work area of the monitor the window
   // opens on; nullopt when the backend cannot tell.
   virtual std::optional<Size> inner_room() const = 0;
@@ -86,6 +92,9 @@ class BackendWindow : public WebviewWindow {
   virtual Size normal_inner_size() const = 0;
 };
 
+// Asked when the desktop session is about to end; calls `answered` once.
+using SessionEndQuery = std::function<void(std::function<void(bool may_end)> answered)>;
+
 // The engine- and toolkit-specific half of the application, in the spirit of
 // a platform delegate: the runtime decides, the backend only carries out.
 class Backend {
@@ -94,12 +103,14 @@ class Backend {
   // Runs the event loop and returns when it ends. Calls `started` once the
   // loop can make windows, and again whenever another start of the program
   // asks for the running application; calls `end_requested` when the system
-  // tells the program to end now (a signal), and `session_ending` when the
-  // desktop session is about to end (logout), while the program may still
-  // let its pages ask the user.
+  // tells the program to end now (a signal, or the desktop session ending),
+  // and `session_ending` when the desktop session is about to end (a logout
+  // is asked for and may still be called off): the runtime asks every page
+  // whether it may be left, keeping the windows, and calls `answered(true)`
+  // once all may, `answered(false)` once the user chose to stay on one.
   virtual std::expected<void, std::string> Run(std::function<void()> started,
                                                std::function<void()> end_requested,
-                                               std::function<void()> session_ending) = 0;
+                                               SessionEndQuery session_ending) = 0;
   // Makes a window (hidden) from `setup`; it reports to `events`, which
   // outlives it.
   virtual std::unique_ptr<BackendWindow> CreateWindow(WindowSetup setup,

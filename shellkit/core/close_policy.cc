@@ -8,16 +8,65 @@ using Question = CloseRequestPolicy::Question;
 Action CloseRequestPolicy::OnCloseRequest(Clock::time_point now) {
   switch (state_) {
     case State::kIdle:
+    case State::kLeft:
       state_ = State::kAskingPage;
       asked_at_ = now;
+      close_requested_ = true;
       return Action::kAskPage;
     case State::kNavigationQuestion:
       // The question on the screen now answers the close too.
       state_ = State::kCloseQuestion;
+      close_requested_ = true;
       return Action::kWait;
     case State::kAskingPage:
+      close_requested_ = true;
       // A repeated click does not restart the wait for the page.
       return OnTick(now);
+    case State::kCloseQuestion:
+      close_requested_ = true;
+      return Action::kWait;
+    case State::kClosing:
+      return Action::kWait;
+  }
+  return Action::kWait;
+}
+
+Action CloseRequestPolicy::OnLeaveQuery(Clock::time_point now) {
+  switch (state_) {
+    case State::kIdle:
+    case State::kLeft:
+      state_ = State::kAskingPage;
+      asked_at_ = now;
+      leave_queried_ = true;
+      return Action::kAskPage;
+    case State::kNavigationQuestion:
+      // The question on the screen answers the query.
+      state_ = State::kCloseQuestion;
+      leave_queried_ = true;
+      return Action::kWait;
+    case State::kAskingPage:
+    case State::kCloseQuestion:
+      // The pending request's answer answers the query too.
+      leave_queried_ = true;
+      return Action::kWait;
+    case State::kClosing:
+      return Action::kReportLeave;
+  }
+  return Action::kWait;
+}
+
+Action CloseRequestPolicy::OnPageAgreed() {
+  switch (state_) {
+    case State::kAskingPage:
+      return Leave(Action::kClose);
+    case State::kLeft:
+      state_ = State::kIdle;
+      return Action::kWait;
+    case State::kIdle:
+    case State::kNavigationQuestion:
+      // The page closes itself (window.close()).
+      state_ = State::kClosing;
+      return Action::kClose;
     case State::kCloseQuestion:
     case State::kClosing:
       return Action::kWait;
@@ -28,6 +77,7 @@ Action CloseRequestPolicy::OnCloseRequest(Clock::time_point now) {
 Question CloseRequestPolicy::OnQuestionRaised() {
   switch (state_) {
     case State::kIdle:
+    case State::kLeft:
       state_ = State::kNavigationQuestion;
       return Question::kShow;
     case State::kNavigationQuestion:
@@ -47,15 +97,20 @@ Question CloseRequestPolicy::OnQuestionRaised() {
 
 Action CloseRequestPolicy::OnQuestionAnswered(bool leave) {
   switch (state_) {
-    case State::kCloseQuestion:
-      state_ = leave ? State::kClosing : State::kIdle;
-      return leave ? Action::kClose : Action::kWait;
+    case State::kCloseQuestion: {
+      if (leave) return Leave(Action::kClose);
+      bool queried = leave_queried_;
+      state_ = State::kIdle;
+      close_requested_ = leave_queried_ = false;
+      return queried ? Action::kReportStay : Action::kWait;
+    }
     case State::kNavigationQuestion:
       state_ = State::kIdle;
       return Action::kWait;
     case State::kIdle:
     case State::kAskingPage:
     case State::kClosing:
+    case State::kLeft:
       return Action::kWait;
   }
   return Action::kWait;
@@ -63,10 +118,21 @@ Action CloseRequestPolicy::OnQuestionAnswered(bool leave) {
 
 Action CloseRequestPolicy::OnTick(Clock::time_point now) {
   if (state_ == State::kAskingPage && now - asked_at_ >= answer_limit_) {
-    state_ = State::kClosing;
-    return Action::kCloseNow;
+    // A page that does not answer holds neither the window nor the session.
+    return Leave(Action::kCloseNow);
   }
   return Action::kWait;
+}
+
+Action CloseRequestPolicy::Leave(Action close_action) {
+  bool close = close_requested_;
+  close_requested_ = leave_queried_ = false;
+  if (close) {
+    state_ = State::kClosing;
+    return close_action;
+  }
+  state_ = State::kLeft;
+  return Action::kReportLeave;
 }
 
 std::optional<CloseRequestPolicy::Clock::time_point> CloseRequestPolicy::deadline() const {

@@ -16,6 +16,11 @@ namespace shellkit {
 // in time) the window closes without asking again, whatever the page does
 // meanwhile. While a close is pending, the questions the page's own
 // navigations raise neither replace the close question nor are shown.
+//
+// The end of the desktop session asks the same question without closing
+// (a leave query): the page is asked and the window stays whatever the
+// answer; the answer (leave or stay) is reported, and the window closes
+// only when the session actually ends.
 class CloseRequestPolicy {
  public:
   using Clock = std::chrono::steady_clock;
@@ -27,6 +32,8 @@ class CloseRequestPolicy {
     kWait,      // the page is being asked, or the user is deciding
     kClose,     // close the window without asking any further
     kCloseNow,  // the page did not answer in time: end it and close
+    kReportLeave,  // a leave query: the page may be left (the window stays)
+    kReportStay,   // a leave query: the user chose to stay
   };
 
   // What to do with a leave/stay question the engine raises.
@@ -40,6 +47,12 @@ class CloseRequestPolicy {
 
   // A close request from the user.
   Action OnCloseRequest(Clock::time_point now);
+  // A leave query: may the page be left? Answered by a later kReportLeave or
+  // kReportStay, or by the window closing (a close request pending meanwhile
+  // decides both).
+  Action OnLeaveQuery(Clock::time_point now);
+  // The page agreed to be left (no question, or none needed).
+  Action OnPageAgreed();
   // The engine raises a leave/stay question: for the close request, or for
   // a navigation of the page (the engine does not say which).
   Question OnQuestionRaised();
@@ -59,10 +72,18 @@ class CloseRequestPolicy {
     kAskingPage,
     kCloseQuestion,
     kClosing,
+    // A leave query was answered "leave"; the engine's agreement that
+    // follows closes nothing.
+    kLeft,
   };
+
+  // The page agreed, the user left or the page did not answer in time.
+  Action Leave(Action close_action);
 
   Clock::duration answer_limit_;
   State state_ = State::kIdle;
+  bool close_requested_ = false;
+  bool leave_queried_ = false;
   Clock::time_point asked_at_{};
 };
 

@@ -71,6 +71,7 @@ CloseRequestGuard::~CloseRequestGuard() {
 }
 
 void CloseRequestGuard::CloseWithoutAsking() {
+  AnswerLeaveQuery(true);
   CancelTick();
   StopWaitingForResponse();
   // A question still open is answered "leave": the page is going anyway.
@@ -83,6 +84,16 @@ void CloseRequestGuard::CloseWithoutAsking() {
   if (window_ != nullptr) gtk_window_destroy(window_);
 }
 
+void CloseRequestGuard::AskToLeave(std::function<void(bool leave)> answered) {
+  AnswerLeaveQuery(false);
+  leave_answer_ = std::move(answered);
+  Follow(policy_.OnLeaveQuery(Clock::now()));
+}
+
+void CloseRequestGuard::AnswerLeaveQuery(bool leave) {
+  if (std::function<void(bool)> answer = std::exchange(leave_answer_, nullptr)) answer(leave);
+}
+
 gboolean CloseRequestGuard::OnCloseRequest(GtkWindow*, gpointer self) {
   auto* guard = static_cast<CloseRequestGuard*>(self);
   guard->Follow(guard->policy_.OnCloseRequest(Clock::now()));
@@ -90,7 +101,8 @@ gboolean CloseRequestGuard::OnCloseRequest(GtkWindow*, gpointer self) {
 }
 
 void CloseRequestGuard::OnViewClose(WebKitWebView*, gpointer self) {
-  static_cast<CloseRequestGuard*>(self)->CloseOnceThePageResponds();
+  auto* guard = static_cast<CloseRequestGuard*>(self);
+  guard->Follow(guard->policy_.OnPageAgreed());
 }
 
 // The window goes as soon as the page's process answers; a process that does
@@ -166,6 +178,11 @@ void CloseRequestGuard::Follow(Action action) {
     case Action::kCloseNow:
       g_printerr("[shellkit] the page did not answer the close request in time; closing\n");
       EndUnresponsivePage();
+      break;
+    case Action::kReportLeave:
+    case Action::kReportStay:
+      CancelTick();
+      AnswerLeaveQuery(action == Action::kReportLeave);
       break;
   }
 }

@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <functional>
 #include <memory>
 
 #include "shellkit/core/close_policy.h"
@@ -27,6 +28,12 @@ class CloseRequestGuard {
 
   // Destroys the window without asking the page (the program is ending).
   void CloseWithoutAsking();
+  // Asks the page as a close request does, but keeps the window whatever
+  // the answer: `answered(true)` when the page may be left (it agreed, the
+  // user chose to leave, it did not answer in time, or the window closed
+  // meanwhile), `answered(false)` when the user chose to stay. A newer
+  // query replaces an unanswered one, which is answered "stay".
+  void AskToLeave(std::function<void(bool leave)> answered);
 
  private:
   static gboolean OnCloseRequest(GtkWindow* window, gpointer self);
@@ -41,6 +48,7 @@ class CloseRequestGuard {
   void EndUnresponsivePage();
   void AskUser(WebKitScriptDialog* dialog);
   void FinishQuestion(bool leave);
+  void AnswerLeaveQuery(bool leave);
 
   GtkWindow* window_;  // Weak: cleared when GTK destroys it.
   // Held, so that the handlers can be taken off it in any order of teardown:
@@ -53,6 +61,7 @@ class CloseRequestGuard {
   GObjectPtr<GCancellable> response_probe_;
   GObjectPtr<WebKitScriptDialog> pending_dialog_;  // While the user is asked.
   std::unique_ptr<LeaveStayDialog> question_;
+  std::function<void(bool leave)> leave_answer_;  // While a leave query is open.
 };
 
 }  // namespace shellkit::gtk

@@ -21,7 +21,7 @@ GtkBackend::GtkBackend(const AppConfig& config) : config_(config) {}
 
 std::expected<void, std::string> GtkBackend::Run(std::function<void()> started,
                                                  std::function<void()> end_requested,
-                                                 std::function<void()> session_ending) {
+                                                 SessionEndQuery session_ending) {
   if (!gtk_init_check()) {
     return std::unexpected("cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)");
   }
@@ -30,10 +30,9 @@ std::expected<void, std::string> GtkBackend::Run(std::function<void()> started,
   app_ = GObjectPtr<GtkApplication>::Adopt(
       gtk_application_new(app_id_.c_str(), G_APPLICATION_DEFAULT_FLAGS));
   g_signal_connect(app_.get(), "activate", G_CALLBACK(OnActivate), this);
-  RegisterSession(app_.get());
   session_end_ = std::make_unique<SessionEndWatch>(
-      app_.get(), SessionEndHoldReason(config_.identity.product_name),
-      [ending = std::move(session_ending)] { ending(); });
+      G_APPLICATION(app_.get()), app_id_, SessionEndHoldReason(config_.identity.product_name),
+      std::move(session_ending), end_requested);
   if (HandOverToRunningInstance(G_APPLICATION(app_.get()))) return {};
   QuitSignals quit_signals([&end_requested](int) { end_requested(); });
   int status = g_application_run(G_APPLICATION(app_.get()), 0, nullptr);

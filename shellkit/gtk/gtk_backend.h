@@ -24,7 +24,7 @@ class GtkBackend final : public Backend {
 
   std::expected<void, std::string> Run(std::function<void()> started,
                                        std::function<void()> end_requested,
-                                       std::function<void()> session_ending) override;
+                                       SessionEndQuery session_ending) override;
   std::unique_ptr<BackendWindow> CreateWindow(WindowSetup setup, WindowEvents& events) override;
   void Quit() override;
   Platform& platform() override { return platform_; }

@@ -148,6 +148,14 @@ void GtkWebviewWindow::RequestClose() {
   if (window_ != nullptr) gtk_window_close(window_);
 }
 
+void GtkWebviewWindow::AskToLeave(std::function<void(bool leave)> answered) {
+  if (window_ == nullptr) {
+    answered(true);
+    return;
+  }
+  close_guard_->AskToLeave(std::move(answered));
+}
+
 void GtkWebviewWindow::CloseWithoutAsking() {
   if (window_ != nullptr) close_guard_->CloseWithoutAsking();
 }

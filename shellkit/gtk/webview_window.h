@@ -35,6 +35,7 @@ class GtkWebviewWindow final : public BackendWindow {
   void DeliverDocumentKey(std::string_view key) override;
   void CloseWithoutAsking() override;
   void RequestClose() override;
+  void AskToLeave(std::function<void(bool leave)> answered) override;
   std::optional<Size> inner_room() const override;
   void SetStartGeometry(const StartGeometry& geometry) override;
   Size normal_inner_size() const override;

@@ -389,6 +389,10 @@ void WinWebviewWindow::RequestClose() {
   if (window_ != nullptr) PostMessageW(window_, WM_CLOSE, 0, 0);
 }
 
+// Only the end of the desktop session asks this, and this backend does not
+// report it yet (WinBackend::Run): nothing holds the page here.
+void WinWebviewWindow::AskToLeave(std::function<void(bool leave)> answered) { answered(true); }
+
 std::string WinWebviewWindow::url() const {
   if (!webview_) return committed_uri_;
   return ReadCoTaskText([this](LPWSTR* out) { return webview_->get_Source(out); });

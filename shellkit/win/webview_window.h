@@ -52,6 +52,7 @@ class WinWebviewWindow final : public BackendWindow {
   void DeliverDocumentKey(std::string_view key) override;
   void CloseWithoutAsking() override;
   void RequestClose() override;
+  void AskToLeave(std::function<void(bool leave)> answered) override;
   // Geometry (window_geometry.cc)
   std::optional<Size> inner_room() const override;
   void SetStartGeometry(const StartGeometry& geometry) override;

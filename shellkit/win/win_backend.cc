@@ -37,7 +37,7 @@ WinBackend::~WinBackend() { CoUninitialize(); }
 // `session_ending` is never called here.
 std::expected<void, std::string> WinBackend::Run(std::function<void()> started,
                                                  std::function<void()> end_requested,
-                                                 std::function<void()> /*session_ending*/) {
+                                                 SessionEndQuery /*session_ending*/) {
   if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
     return std::unexpected("cannot start COM on the UI thread");
   }

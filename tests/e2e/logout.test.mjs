@@ -1,13 +1,15 @@
 // Logging out. The program registers with the desktop's session manager, so
-// it hears the session ending before anything is killed: it holds the logout
-// off (an inhibit naming the product and why) while it closes its window
-// asking the page; a page with unsaved work shows the usual leave/stay
-// question and the logout waits for the answer. Otherwise the window closes
-// cleanly and what the page stored is written before the session's
-// processes are ended. The session manager is a stand-in on the run's own
-// session bus (harness/fake-session-manager.py), which ends the session as
-// a real one does: QueryEndSession, then EndSession once nothing inhibits,
-// and then (here, the test) SIGTERM to every process of the session at once.
+// it hears the session ending before anything is killed. When a logout is
+// asked for it holds it off (an inhibit naming the product and why) while it
+// asks the page, keeping the window: a page with unsaved work shows the
+// usual leave/stay question and the logout waits for the answer. The window
+// closes only when the session really ends (EndSession), since the logout
+// may still be called off; then what the page stored is written before the
+// program answers and the session's processes are ended. The session
+// manager is a stand-in on the run's own session bus
+// (harness/fake-session-manager.py), which ends the session as a real one
+// does: QueryEndSession, then EndSession once nothing inhibits, and then
+// (here, the test) SIGTERM to every process of the session at once.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -15,9 +17,12 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { randomBytes } from 'node:crypto';
 
-import { startWorld, launchShell, page, waitFor, delay, PRODUCT_ORIGIN, WINDOW_TITLE } from './harness/index.mjs';
+import { startWorld, launchShell, page, waitFor, delay, PRODUCT_ORIGIN, WINDOW_TITLE, APP_ID } from './harness/index.mjs';
 
-const APP_ID = 'com.orvane1.orvane_shell._3dshape';
+// How long a page may take to answer before the program stops waiting for
+// it (CloseRequestPolicy::kAnswerLimit).
+const ANSWER_LIMIT_MS = 3000;
+
 const PRODUCT_NAME = '澄岳3DCAD-智能设计';
 const QUESTION_TITLE = '^离开此页面？ / Leave this page\\?$';
 const INHIBIT_LOGOUT = 1;
@@ -82,10 +87,14 @@ test('logout right after the page stored something: the window closes, the stora
   const dataHome = freshProfile(t);
   const token = randomBytes(8).toString('hex');
   const first = await start('/store.html', t, { dataHome, label: 'logout-store-1' });
-  await first.doc.eval(`
+  // The page has stored both when the evaluation returns (read back from the
+  // page's own storage); the logout follows 0.1 s later, as measured on a
+  // user's desktop: that short gap is what the test is about.
+  assert.equal(await first.doc.eval(`
     document.cookie = 'e2e_logout=${token}; max-age=86400; path=/; secure';
     localStorage.setItem('e2e_logout', 'stored-${token}');
-    return true;`);
+    return localStorage.getItem('e2e_logout') + ' ' + document.cookie.includes('${token}');`),
+  `stored-${token} true`);
   await delay(100);
   first.run.sessionManager.send('logout');
   const [inhibit] = [await waitForEvent(first.run, 'inhibit')];
@@ -111,10 +120,16 @@ test('logout without unsaved work: the program ends with status 0 and the sessio
   run.sessionManager.send('logout');
   assert.deepEqual(await run.waitForExit({ timeout: 30_000 }), { code: 0, signal: null }, run.stderr);
   await waitForEvent(run, 'session-ended');
-  // The program said yes to the query; it was gone before the end.
+  // The program said yes to the query, let go of its hold once the page
+  // agreed, closed when the session ended and answered that last, then left.
   const { path: client } = eventsOf(run, 'registered').find((e) => e.app_id === APP_ID);
   assert.deepEqual(eventsOf(run, 'response').filter((e) => e.path === client).map((e) => [e.phase, e.ok]),
-    [['query', true]]);
+    [['query', true], ['end', true]]);
+  const { cookie } = eventsOf(run, 'inhibit').find((e) => e.app_id === APP_ID);
+  const order = run.sessionManager.events().map((e) => e.event === 'uninhibit' && e.cookie === cookie ? 'uninhibit'
+    : e.event === 'client-gone' && e.path === client ? 'client-gone' : e.event)
+    .filter((name) => ['query-end-session', 'uninhibit', 'end-session', 'session-ended', 'client-gone'].includes(name));
+  assert.deepEqual(order, ['query-end-session', 'uninhibit', 'end-session', 'session-ended', 'client-gone']);
 });
 
 test('logout with unsaved work: the question is shown and the logout waits; leaving ends the program and the session', async (t) => {
@@ -126,9 +141,16 @@ test('logout with unsaved work: the question is shown and the logout waits; leav
     { what: 'the leave/stay question', detail: () => run.stderr });
   const inhibit = await waitForEvent(run, 'inhibit');
   assert.ok(inhibit.reason.includes(PRODUCT_NAME), inhibit.reason);
-  // The session waits for the user as long as it takes.
-  await delay(3000);
+  // The session waits for the user as long as it takes, also past the time
+  // after which a page that does not answer is no longer waited for: that
+  // span is the behaviour under test. A round trip through the program's
+  // main loop afterwards shows the program ran past it (the page itself is
+  // held by its question).
+  const shownAt = Date.now();
+  await waitFor(async () => Date.now() - shownAt > ANSWER_LIMIT_MS + 500 && run.loopRoundTrip(),
+    { what: 'a round trip through the program\'s loop after the answer limit' });
   assert.deepEqual(eventsOf(run, 'end-session'), [], 'the session did not go on');
+  assert.ok(!eventsOf(run, 'uninhibit').some((e) => e.cookie === inhibit.cookie), 'the hold stays');
   assert.equal(run.exitStatus, undefined);
   assert.equal((await run.windowsNamed('^' + WINDOW_TITLE + '$')).length, 1);
 
@@ -161,6 +183,49 @@ test('logout with unsaved work, stay, logout called off: the program runs on and
   assert.equal(run.exitStatus, undefined, 'the program runs on');
   assert.equal(await doc.eval('return window.modelState;'), 'edited-7');
 });
+
+// The logout called off after the program answered the query (another
+// program of the session holds it off, and the user goes back): the window
+// stays, with its page and its unsaved work, whether the page agreed at once
+// or the user chose "leave" at its question.
+const CALLED_OFF_CASES = [
+  { what: 'no unsaved work', unsaved: false },
+  { what: 'unsaved work, the user chooses "leave"', unsaved: true },
+];
+for (const { what, unsaved } of CALLED_OFF_CASES) {
+  test(`logout called off after the query (${what}): the window stays with its page until the session really ends`, async (t) => {
+    const { run, doc } = await start('/unsaved.html', t, { label: 'logout-called-off' });
+    if (unsaved) await touchPage(run, doc);
+    await doc.eval(`window.unsaved = ${unsaved}; window.modelState = "edited-9"; return true;`);
+    run.sessionManager.send('hold');
+    await waitFor(() => eventsOf(run, 'inhibit').some((e) => e.app_id === 'other.program'),
+      { what: 'the other program\'s hold' });
+    run.sessionManager.send('logout');
+    if (unsaved) {
+      const [question] = await waitFor(async () => {
+        const found = await run.windowsNamed(QUESTION_TITLE);
+        return found.length === 1 && found;
+      }, { what: 'the leave/stay question', detail: () => run.stderr });
+      await run.xdotool('windowfocus', '--sync', question);
+      await run.xdotool('key', '--clearmodifiers', 'Tab', 'Return');
+    }
+    // The program's own hold goes once the page may be left: it has decided.
+    const { cookie } = await waitFor(() => eventsOf(run, 'inhibit').find((e) => e.app_id === APP_ID),
+      { what: 'the program\'s hold', detail: () => JSON.stringify(run.sessionManager.events()) + run.stderr });
+    await waitFor(() => eventsOf(run, 'uninhibit').some((e) => e.cookie === cookie),
+      { what: 'the program to let go of its hold', detail: () => JSON.stringify(run.sessionManager.events()) + run.stderr });
+    assert.equal(await doc.eval('return window.modelState;'), 'edited-9', 'the page is still there');
+    assert.equal(run.exitStatus, undefined, 'the program runs on');
+    assert.equal((await run.windowsNamed('^' + WINDOW_TITLE + '$')).length, 1, 'the window is open');
+
+    run.sessionManager.send('cancel');
+    await run.waitForStderr(/called the logout off/);
+    assert.deepEqual(eventsOf(run, 'end-session'), [], 'the session did not end');
+    assert.equal(await doc.eval('return window.modelState + " " + window.unsaved;'), `edited-9 ${unsaved}`);
+    assert.equal(run.exitStatus, undefined, 'the program runs on');
+    assert.equal((await run.windowsNamed('^' + WINDOW_TITLE + '$')).length, 1, 'the window is open');
+  });
+}
 
 test('without a session manager nothing changes: the program starts and ends as before', async (t) => {
   const { run } = await start('/store.html', t, { label: 'logout-none', sessionManager: false });

@@ -6,7 +6,9 @@
 #
 # Usage: fake-session-manager.py BUS_ADDRESS COMMAND_FIFO EVENT_LOG
 # Commands (one a line on the fifo): "logout" (query, then end when nothing
-# inhibits), "cancel" (CancelEndSession to each client). Every event is one
+# inhibits), "cancel" (CancelEndSession to each client), "hold" (another
+# program of the session holds the logout off, as one with unsaved work
+# does; its hold goes with "cancel"). Every event is one
 # JSON line appended to EVENT_LOG; the first is {"event": "ready"}.
 import json
 import sys
@@ -162,8 +164,18 @@ def on_command(channel, condition):
         for path in list(clients):
             emit(path, "QueryEndSession", GLib.Variant("(u)", (0,)))
         advance()
+    elif command == "hold":
+        cookie = next_cookie[0]
+        next_cookie[0] += 1
+        inhibitors[cookie] = {"owner": None, "app_id": "other.program", "reason": "unsaved work",
+                              "flags": INHIBIT_LOGOUT}
+        say("inhibit", cookie=cookie, app_id="other.program", reason="unsaved work",
+            flags=INHIBIT_LOGOUT)
     elif command == "cancel":
         phase[0] = "running"
+        for cookie in [c for c, i in inhibitors.items() if i["owner"] is None]:
+            inhibitors.pop(cookie)
+            say("uninhibit", cookie=cookie)
         say("cancel-end-session")
         for path in list(clients):
             emit(path, "CancelEndSession")

@@ -21,7 +21,7 @@ export * from './wait.mjs';
 export { makeCertificates } from './certs.mjs';
 export { startProxy } from './proxy.mjs';
 export { startSite, page, DRIVER_TAG } from './site.mjs';
-export { launchShell, PROGRAM, REPO_ROOT, ARTIFACTS, WINDOW_TITLE } from './shell.mjs';
+export { launchShell, PROGRAM, REPO_ROOT, ARTIFACTS, WINDOW_TITLE, APP_ID } from './shell.mjs';
 
 export async function startWorld({ routes = {}, extraNames = [] } = {}) {
   const tls = makeCertificates({ extraNames });

@@ -40,6 +40,10 @@
 //   run.startAgain({ env })      the program started again on this run's
 //                                display, session bus and profile
 //   run.stop()                   ends the process group, removes temp folders
+//   run.loopRoundTrip()          one call answered by the program's main loop
+//                                (its application's action list on the session
+//                                bus): what the program was asked before has
+//                                been dealt with
 //   run.programStartedAt()       Date.now() time at which the program itself
 //                                was started inside its display (undefined
 //                                until then)
@@ -56,6 +60,7 @@ export const REPO_ROOT = path.resolve(HERE, '..', '..', '..');
 export const PROGRAM = path.resolve(REPO_ROOT, process.env.ORVANE_SHELL_BINARY || 'build/native/orvane-shell');
 export const ARTIFACTS = path.join(REPO_ROOT, 'tests', 'artifacts');
 export const WINDOW_TITLE = '澄岳3DCAD-智能设计';
+export const APP_ID = 'com.orvane1.orvane_shell._3dshape';
 const SCREEN = '1280x800x24';
 const SYSTEM_PYTHON = existsSync('/usr/bin/python3') ? '/usr/bin/python3' : 'python3';
 
@@ -356,6 +361,12 @@ function startOnce({
     });
   };
   run.xdotool = (...args) => run.x11('xdotool', args);
+
+  // GApplication answers org.gtk.Actions calls from its main loop (unlike a
+  // D-Bus ping, which the bus thread answers), so a reply shows the loop ran
+  // after everything the program had been sent before.
+  run.loopRoundTrip = () => run.x11('gdbus', ['call', '--session', '--dest', APP_ID,
+    '--object-path', '/' + APP_ID.replaceAll('.', '/'), '--method', 'org.gtk.Actions.List']);
 
   let windowId;
   run.windowId = async (opts = {}) => {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace shellkit {
 namespace {
 
@@ -108,6 +110,84 @@ TEST(CloseRequestPolicyTest, AQuestionForANavigationIsNoConcernOfClosing) {
   EXPECT_EQ(policy.deadline(), std::nullopt);
   EXPECT_EQ(policy.OnTick(t0 + seconds(10)), Action::kWait);
   EXPECT_EQ(policy.OnCloseRequest(t0 + seconds(10)), Action::kAskPage);
+}
+
+// The end of the desktop session asks the page without closing: every
+// outcome is reported and none closes the window, unless the user asked to
+// close meanwhile (then the close decides both).
+TEST(CloseRequestPolicyTest, ALeaveQueryReportsTheAnswerAndKeepsTheWindow) {
+  enum Event { kQuery, kClose, kAgreed, kRaise, kLeave, kStay, kTick };
+  struct Step {
+    Event event;
+    Action action;  // for every event but kRaise
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  const Case kCases[] = {
+      {"the page agrees",
+       {{kQuery, Action::kAskPage}, {kAgreed, Action::kReportLeave},
+        // A close asks the page again.
+        {kClose, Action::kAskPage}, {kAgreed, Action::kClose}}},
+      {"the user leaves; the engine's agreement that follows closes nothing",
+       {{kQuery, Action::kAskPage}, {kRaise, Action::kWait}, {kTick, Action::kWait},
+        {kLeave, Action::kReportLeave}, {kAgreed, Action::kWait},
+        {kQuery, Action::kAskPage}, {kAgreed, Action::kReportLeave}}},
+      {"the user stays",
+       {{kQuery, Action::kAskPage}, {kRaise, Action::kWait}, {kStay, Action::kReportStay},
+        {kQuery, Action::kAskPage}}},
+      {"the page does not answer in time: reported as may leave, nothing ended",
+       {{kQuery, Action::kAskPage}, {kTick, Action::kReportLeave}, {kAgreed, Action::kWait}}},
+      {"a close requested meanwhile closes on leave",
+       {{kQuery, Action::kAskPage}, {kClose, Action::kWait}, {kRaise, Action::kWait},
+        {kLeave, Action::kClose}, {kQuery, Action::kReportLeave}}},
+      {"a close requested meanwhile ends with stay",
+       {{kQuery, Action::kAskPage}, {kClose, Action::kWait}, {kRaise, Action::kWait},
+        {kStay, Action::kReportStay}, {kClose, Action::kAskPage}}},
+      {"a query while a close asks the page waits for its answer",
+       {{kClose, Action::kAskPage}, {kQuery, Action::kWait}, {kAgreed, Action::kClose},
+        {kQuery, Action::kReportLeave}}},
+      {"a navigation question on the screen answers the query",
+       {{kRaise, Action::kWait}, {kQuery, Action::kWait}, {kStay, Action::kReportStay}}},
+  };
+  for (const Case& c : kCases) {
+    CloseRequestPolicy policy;
+    Clock::time_point now = t0;
+    int index = 0;
+    for (const Step& step : c.steps) {
+      ++index;
+      switch (step.event) {
+        case kQuery:
+          EXPECT_EQ(policy.OnLeaveQuery(now), step.action) << c.what << ", step " << index;
+          break;
+        case kClose:
+          EXPECT_EQ(policy.OnCloseRequest(now), step.action) << c.what << ", step " << index;
+          break;
+        case kAgreed:
+          EXPECT_EQ(policy.OnPageAgreed(), step.action) << c.what << ", step " << index;
+          break;
+        case kRaise:
+          EXPECT_EQ(policy.OnQuestionRaised(), Question::kShow) << c.what << ", step " << index;
+          break;
+        case kLeave:
+        case kStay:
+          EXPECT_EQ(policy.OnQuestionAnswered(step.event == kLeave), step.action)
+              << c.what << ", step " << index;
+          break;
+        case kTick:
+          now += CloseRequestPolicy::kAnswerLimit;
+          EXPECT_EQ(policy.OnTick(now), step.action) << c.what << ", step " << index;
+          break;
+      }
+    }
+  }
+}
+
+TEST(CloseRequestPolicyTest, ThePageClosingItselfClosesTheWindow) {
+  CloseRequestPolicy policy;
+  EXPECT_EQ(policy.OnPageAgreed(), Action::kClose);
+  EXPECT_EQ(policy.OnCloseRequest(t0), Action::kWait);
 }
 
 TEST(CloseRequestPolicyTest, LimitIsConfigurable) {

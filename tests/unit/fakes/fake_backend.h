@@ -31,7 +31,7 @@ class FakeBackend final : public Backend {
 
   std::expected<void, std::string> Run(std::function<void()> started,
                                        std::function<void()> end,
-                                       std::function<void()> ending) override {
+                                       SessionEndQuery ending) override {
     activate = started;
     end_requested = std::move(end);
     session_ending = std::move(ending);
@@ -74,7 +74,7 @@ class FakeBackend final : public Backend {
   // of the program) and for the system's request to end.
   std::function<void()> activate;
   std::function<void()> end_requested;
-  std::function<void()> session_ending;
+  SessionEndQuery session_ending;
   std::deque<Created> created;
 
  private:

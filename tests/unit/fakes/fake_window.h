@@ -2,6 +2,7 @@
 #define TESTS_UNIT_FAKES_FAKE_WINDOW_H_
 
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -60,6 +61,10 @@ class FakeWebviewWindow final : public BackendWindow {
   void DeliverDocumentKey(std::string_view key) override { delivered_keys.emplace_back(key); }
   void CloseWithoutAsking() override { closed_without_asking = true; }
   void RequestClose() override { ++close_requests; }
+  // Kept for the test to answer as the page would.
+  void AskToLeave(std::function<void(bool leave)> answered) override {
+    leave_queries.push_back(std::move(answered));
+  }
   std::optional<Size> inner_room() const override { return room; }
   void SetStartGeometry(const StartGeometry& geometry) override { start_geometry = geometry; }
   Size normal_inner_size() const override { return normal_inner; }
@@ -106,6 +111,7 @@ class FakeWebviewWindow final : public BackendWindow {
   std::vector<std::string> delivered_keys;
   bool closed_without_asking = false;
   int close_requests = 0;
+  std::vector<std::function<void(bool leave)>> leave_queries;
 
  private:
   std::string label_;

@@ -236,28 +236,57 @@ TEST(AppRuntimeTest, TheSystemsRequestToEndBeforeAnyWindowEndsTheLoop) {
   EXPECT_TRUE(backend.quit_requested);
 }
 
-TEST(AppRuntimeTest, TheSessionEndingAsksEveryWindowToCloseAsItsCloseButtonDoes) {
-  FakeBackend backend;
-  std::ostringstream log;
-  backend.loop = [&](FakeBackend& b) {
-    b.session_ending();
-    for (const char* label : {"main", "hidden"}) {
-      EXPECT_EQ(b.Find(label)->window->close_requests, 1) << label;
-      EXPECT_FALSE(b.Find(label)->window->closed_without_asking) << label;
-    }
-    EXPECT_FALSE(b.quit_requested);
+// The session about to end asks every page whether it may be left; no
+// window closes (the logout may still be called off), and the answer is
+// given once every page answered: "stay" on any one holds the end off.
+TEST(AppRuntimeTest, TheSessionEndingAsksEveryPageAndClosesNothing) {
+  struct Case {
+    const char* what;
+    bool main_leaves;
+    bool hidden_leaves;
+    bool may_end;
   };
-  AppRuntime runtime(AppParts{}, Context(), backend, log);
-  ASSERT_TRUE(runtime.Run().has_value());
+  const Case kCases[] = {
+      {"both pages may be left", true, true, true},
+      {"the user stays on the first", false, true, false},
+      {"the user stays on the second", true, false, false},
+  };
+  for (const Case& c : kCases) {
+    FakeBackend backend;
+    std::ostringstream log;
+    backend.loop = [&](FakeBackend& b) {
+      std::vector<bool> answers;
+      b.session_ending([&answers](bool may_end) { answers.push_back(may_end); });
+      testing::FakeWebviewWindow& main = *b.Find("main")->window;
+      testing::FakeWebviewWindow& hidden = *b.Find("hidden")->window;
+      ASSERT_EQ(main.leave_queries.size(), 1U) << c.what;
+      ASSERT_EQ(hidden.leave_queries.size(), 1U) << c.what;
+      main.leave_queries[0](c.main_leaves);
+      EXPECT_TRUE(answers.empty()) << c.what << ": answered before every page did";
+      hidden.leave_queries[0](c.hidden_leaves);
+      EXPECT_EQ(answers, std::vector<bool>{c.may_end}) << c.what;
+      for (testing::FakeWebviewWindow* window : {&main, &hidden}) {
+        EXPECT_EQ(window->close_requests, 0) << c.what;
+        EXPECT_FALSE(window->closed_without_asking) << c.what;
+      }
+      EXPECT_FALSE(b.quit_requested) << c.what;
+    };
+    AppRuntime runtime(AppParts{}, Context(), backend, log);
+    ASSERT_TRUE(runtime.Run().has_value()) << c.what;
+  }
 }
 
-TEST(AppRuntimeTest, TheSessionEndingBeforeAnyWindowEndsTheLoop) {
+TEST(AppRuntimeTest, TheSessionEndingBeforeAnyWindowMayEndAtOnce) {
   FakeBackend backend;
-  backend.run_before_start = [](FakeBackend& b) { b.session_ending(); };
+  std::vector<bool> answers;
+  backend.run_before_start = [&answers](FakeBackend& b) {
+    b.session_ending([&answers](bool may_end) { answers.push_back(may_end); });
+  };
   std::ostringstream log;
   AppRuntime runtime(AppParts{}, Context(), backend, log);
   ASSERT_TRUE(runtime.Run().has_value());
-  EXPECT_TRUE(backend.quit_requested);
+  EXPECT_EQ(answers, std::vector<bool>{true});
+  EXPECT_FALSE(backend.quit_requested);
 }
 
 // Local pages and the pages of www.example.test may listen to events; no
