@@ -204,7 +204,7 @@ describe("another caller's call stays private", () => {
 
   async function freshDocument() {
     const start = Date.now();
-    doc.eval('setTimeout(() => location.reload(), 0); return true;', { timeout: 10_000 }).catch(() => {});
+    await doc.eval('return true;', { then: 'location.reload();' });
     doc = await world.site.waitForDocument((d) => d.time >= start && d.doc !== doc.doc && d.host === PRODUCT_HOST);
     // The victim holds the bridge from before the spoiling, as a library
     // loaded first does.

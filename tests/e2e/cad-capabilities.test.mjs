@@ -73,8 +73,7 @@ let launched;
 async function open(url) {
   current ??= await world.site.waitForDocument((d) => d.time >= launched && d.href === PRODUCT_PAGE);
   const start = Date.now();
-  // The answer may be lost with the document it came from.
-  current.eval(`setTimeout(() => { location.href = ${JSON.stringify(url)}; }, 100); return true;`).catch(() => {});
+  await current.eval('return true;', { then: `location.href = ${JSON.stringify(url)};` });
   current = await world.site.waitForDocument((d) => d.time >= start && d.href === url);
   return current;
 }

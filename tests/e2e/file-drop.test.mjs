@@ -110,8 +110,7 @@ after(async () => {
 
 async function visit(url) {
   const start = Date.now();
-  current.eval(`setTimeout(() => { location.href = ${JSON.stringify(url)}; }, 0); return true;`, { timeout: 10_000 })
-    .catch(() => {});
+  await current.eval('return true;', { then: `location.href = ${JSON.stringify(url)};` });
   current = await world.site.waitForDocument((d) => d.time >= start && d.href === url);
   await current.eval('await window.listening; return true;');
   return current;

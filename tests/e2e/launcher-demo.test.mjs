@@ -239,7 +239,7 @@ for (const variant of VARIANTS) {
 
     test('after a reload the scripts are installed again, once', async () => {
       const before = page.doc;
-      await evalIn('setTimeout(() => location.reload(), 50); return true;');
+      await evalIn('return true;', { then: 'location.reload();' });
       await documentAt('/p/home');
       assert.notEqual(page.doc, before);
       await waitForScripts();

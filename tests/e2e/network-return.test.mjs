@@ -39,9 +39,15 @@ after(async () => {
 
 test('the error page of a network failure loads its address again once the network is back', async () => {
   const home = await world.site.waitForDocument((d) => d.href === HOME);
-  // The page leaves a little later, once the network is gone (the test
-  // talks to the page through the same proxy).
-  await home.eval(`setTimeout(() => { location.href = ${JSON.stringify(MODEL)}; }, 2000); return true;`);
+  // The page leaves once the network is gone (the test talks to the page
+  // through the same proxy): it asks its own server until that fails.
+  await home.eval('return true;', { then: `(async () => {
+    for (;;) {
+      try { await fetch('/__driver/ping', { cache: 'no-store' }); } catch { break; }
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    location.href = ${JSON.stringify(MODEL)};
+  })();` });
   await network.setOnline(false);
   await world.proxy.setRefusing(true);
   const text = await run.waitForPageText((s) => s.includes('无法打开页面'));
@@ -69,7 +75,7 @@ test('an error page for a failure the network cannot cure stays', async (t) => {
   // A host the test's certificate does not name: the engine refuses the
   // connection for its certificate.
   const BAD = 'https://untrusted.invalid-name.test/x.html';
-  await current.eval(`setTimeout(() => { location.href = ${JSON.stringify(BAD)}; }, 500); return true;`);
+  await current.eval('return true;', { then: `location.href = ${JSON.stringify(BAD)};` });
   await run.waitForPageText((s) => s.includes('无法打开页面'));
   await network.setOnline(false);
   await network.setOnline(true);

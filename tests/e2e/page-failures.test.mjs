@@ -103,9 +103,7 @@ test('a page that cannot be loaded: an error page that says why, whose link load
   // The home page, which the link of the test before has loaded again.
   const current = await world.site.waitForDocument((d) => d.href === HOME);
   const start = Date.now();
-  // The page is gone before it can answer: the answer is not awaited.
-  current.eval(`setTimeout(() => { location.href = ${JSON.stringify(FLAKY)}; }, 0); return true;`, { timeout: 10_000 })
-    .catch(() => {});
+  await current.eval('return true;', { then: `location.href = ${JSON.stringify(FLAKY)};` });
   await world.site.waitForRequest((r) => r.time >= start && r.path === '/flaky.html');
   const text = await run.waitForPageText((s) => s.includes('无法打开页面'));
   assert.match(text, /重新加载 \/ Reload/);

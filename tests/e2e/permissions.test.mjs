@@ -61,12 +61,9 @@ after(async () => {
   await world?.close();
 });
 
-// Has the page send the window to `url`. Its answer may be lost when the page
-// is gone before posting it, so it is not awaited: the new document is what
-// counts.
+// Has the page send the window to `url`, once its answer is out.
 function leave(doc, url) {
-  doc.eval(`setTimeout(() => { location.href = ${JSON.stringify(url)}; }, 0); return true;`, { timeout: 10_000 })
-    .catch(() => {});
+  return doc.eval('return true;', { then: `location.href = ${JSON.stringify(url)};` });
 }
 
 // Sends the window to `url` (from the page it shows) and waits for the new
@@ -75,7 +72,7 @@ async function visit(url) {
   const href = new URL(url).href;
   if (current.href === href) return current;
   const start = Date.now();
-  leave(current, url);
+  await leave(current, url);
   current = await world.site.waitForDocument((d) => d.time >= start && d.href === href);
   return current;
 }
@@ -299,7 +296,7 @@ test('the local start page may open an address in the system browser', async () 
   // after greeting "帮助中心" a click on the Orvane logo link is sent out
   // from the start page itself instead of opening the product site.
   const doc = await visit(PERMITTED[0].url);
-  leave(doc, LOCAL_PAGE);
+  await leave(doc, LOCAL_PAGE);
   current = undefined;
   await run.waitForPageText((s) => s.includes('Click on the Orvane logo to visit the official site'));
   const win = await run.windowId();
@@ -340,7 +337,7 @@ test('the local scheme serves its local host only: another host is not found', a
   // page's rights.
   const doc = await visit(PRODUCT_ORIGIN + '/');
   const address = 'shellkit://evil.example/index.html';
-  leave(doc, address);
+  await leave(doc, address);
   current = undefined;
   const text = await run.waitForPageText((s) => s.includes(`${address} was not found`));
   assert.doesNotMatch(text, /Click on the Orvane logo/);

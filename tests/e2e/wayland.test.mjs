@@ -40,12 +40,8 @@ after(async () => {
   await world?.close();
 });
 
-// Sends the page elsewhere. The answer is not awaited: on a busy machine the
-// page can go before its answer is out; the new document is awaited instead.
-const goTo = (doc, url) => {
-  doc.eval(`setTimeout(() => { location.href = ${JSON.stringify(url)}; }, 100); return true;`, { timeout: 10_000 })
-    .catch(() => {});
-};
+// Sends the page elsewhere once its answer is out.
+const goTo = (doc, url) => doc.eval('return true;', { then: `location.href = ${JSON.stringify(url)};` });
 const invoke = (cmd, args = '{}') => `return await __SHELL__.core.invoke(${JSON.stringify(cmd)}, ${args});`;
 const rejection = (code) => `try { ${code} return { resolved: true }; } catch (e) { return { rejected: String(e) }; }`;
 
@@ -73,17 +69,17 @@ test('the page scripts work on the demo launcher', async () => {
 
 test('the bridge answers the product page and refuses another site', async () => {
   const begin = Date.now();
-  goTo(home, PRODUCT_ORIGIN + '/greet.html');
+  await goTo(home, PRODUCT_ORIGIN + '/greet.html');
   const greet = await world.site.waitForDocument((d) => d.time >= begin && d.href === PRODUCT_ORIGIN + '/greet.html');
   assert.equal(await greet.eval(invoke('greet', '{"name":"Wayland"}')), 'Hello, Wayland' + GREETING_END);
 
   const away = Date.now();
-  goTo(greet, OTHER);
+  await goTo(greet, OTHER);
   const other = await world.site.waitForDocument((d) => d.time >= away && d.href === OTHER);
   assert.deepEqual(await other.eval(rejection(invoke('plugin:app|name'))),
     { rejected: 'Command plugin:app|name not allowed by ACL' });
   const back = Date.now();
-  goTo(other, HOME);
+  await goTo(other, HOME);
   home = await world.site.waitForDocument((d) => d.time >= back && d.href === HOME);
 });
 

@@ -1,7 +1,9 @@
 // Served as /__driver.js to test pages. Lets a test run code in the page
 // from outside: the page asks its own server for the next piece of code
 // (long poll), runs it as the body of an async function and posts the
-// outcome back. Each document announces itself with a fresh id.
+// outcome back; a command's `then` code (a navigation, say) runs only once
+// the outcome has reached the server, so that it cannot cut the answer off.
+// Each document announces itself with a fresh id.
 (function () {
   if (window.__E2E_DRIVER__) return;
   var fetchRef = window.fetch.bind(window);
@@ -54,6 +56,7 @@
         await new Promise(function (r) { setTimeout(r, 250); });
       }
     }
+    if (command.then) run({ code: command.then });
   }
 
   async function loop() {

@@ -174,8 +174,9 @@ export async function startSite({ tls, routes = {} } = {}) {
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   }
 
-  function evalIn(doc, code, { timeout = DEFAULT_TIMEOUT_MS } = {}) {
-    const command = { id: nextCommand++, code };
+  // `then`: code the page runs once its answer has reached the server.
+  function evalIn(doc, code, { timeout = DEFAULT_TIMEOUT_MS, then } = {}) {
+    const command = { id: nextCommand++, code, then };
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => {
         results.delete(command.id);
