@@ -286,7 +286,9 @@ describe("another caller's call stays private", () => {
       document.dispatchEvent(new FocusEvent('__shellkit_connect__', { relatedTarget: port }));
       port.dispatchEvent(new CustomEvent('__shellkit_call__', { detail: '1:' + JSON.stringify({ cmd: 'greet', args: { name: 'intruder' } }) }));
       const answer = await pending;
-      await new Promise((resolve) => setTimeout(resolve, 1500));
+      // The program answers calls in order: a reply to the intruder's call
+      // would be here before the answer to one made after it.
+      await window.victimCall('after');
       return { answer, got };`);
     assert.deepEqual(outcome, { answer: 'Hello, ' + SECRET + GREETING_END, got: [] });
   });

@@ -13,7 +13,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
-import { startWorld, launchShell, page, waitFor, delay, PRODUCT_ORIGIN, PRODUCT_DOMAIN } from './harness/index.mjs';
+import { startWorld, launchShell, page, waitFor, PRODUCT_ORIGIN, PRODUCT_DOMAIN } from './harness/index.mjs';
 
 const PRODUCT_PAGE = `${PRODUCT_ORIGIN}/cad.html`;
 const DEEP_PAGE = `https://viewer.${PRODUCT_DOMAIN}/cad.html`;
@@ -283,33 +283,65 @@ async function otherWindows(minWidth = 0) {
   return found;
 }
 
+// The focused text field of the program's windows, as a screen reader
+// reads it.
+async function focusedField() {
+  return (await run.accessibleTree()).find((e) => e.role === 'text' && e.focused && e.width > 0);
+}
+
 // The GTK file chooser: type the path into its location field (Ctrl+L).
+// Each step waits for what a screen reader would see of it.
 async function chooseInFileChooser(typed, { selectAll = false } = {}) {
   const chooser = await waitFor(async () => (await otherWindows(300))[0],
     { what: 'the file chooser window', interval: 300 });
-  await delay(500);
-  await run.xdotool('key', '--window', chooser, '--clearmodifiers', 'ctrl+l');
-  await delay(500);
+  await waitFor(async () => {
+    if (await focusedField()) return true;
+    await run.xdotool('key', '--window', chooser, '--clearmodifiers', 'ctrl+l');
+    return false;
+  }, { what: 'the location field of the chooser', interval: 500 });
   // Whatever the location field holds from an earlier choice goes first.
+  // The field takes the keys in the order the X server delivers them (GTK
+  // 4.8 does not tell a screen reader what the field holds, so that is not
+  // waited for); what the chooser does with them is awaited below.
   await run.xdotool('key', '--window', chooser, '--clearmodifiers', 'ctrl+a', 'BackSpace');
   await run.xdotool('type', '--window', chooser, '--delay', '30', typed);
-  await delay(500);
   await run.xdotool('key', '--window', chooser, 'Return');
-  if (selectAll) {
-    // In the folder now: click the first file, select all, press Open (found
-    // through the accessibility tree; places are relative to the chooser).
-    await delay(1500); // the folder's files are listed after the header
-    const elements = await waitFor(async () => {
-      const all = await run.accessibleTree();
-      return all.some((e) => e.role === 'label' && e.name === 'Name' && e.width > 0) && all;
-    }, { what: 'the file list of the chooser' });
-    const header = elements.find((e) => e.role === 'label' && e.name === 'Name');
-    await run.xdotool('mousemove', '--window', chooser, String(header.x + 40), String(header.y + header.height + 14), 'click', '1');
-    await run.xdotool('key', '--window', chooser, '--clearmodifiers', 'ctrl+a');
-    const openButton = elements.find((e) => e.role === 'push button' && /\bOpen$/.test(e.name) && e.width > 0);
-    await run.xdotool('mousemove', '--window', chooser, String(openButton.x + Math.round(openButton.width / 2)),
-      String(openButton.y + Math.round(openButton.height / 2)), 'click', '1');
+  if (!selectAll) {
+    // A Return that only took the field's completion is pressed again, as a
+    // user would.
+    let presses = 0;
+    await waitFor(async () => {
+      if (!(await otherWindows()).includes(chooser)) return true;
+      if (++presses % 5 === 0) await run.xdotool('key', '--window', chooser, 'Return');
+      return false;
+    }, { what: 'the file chooser to close', interval: 300 });
+    return;
   }
+  // In the folder once the chooser's path bar names it. Then: click the
+  // first file, select all, press Open (found through the accessibility
+  // tree; places are relative to the chooser). The files are listed a
+  // little later and a screen reader is not told (GTK 4.8): until the
+  // chooser closes with the files, the steps are repeated, as a user
+  // would click again.
+  const folderName = path.basename(typed.replace(/\/$/, ''));
+  const elements = await waitFor(async () => {
+    const all = await run.accessibleTree();
+    const shown = (name) => all.some((e) => e.name === name && e.width > 0);
+    return shown('Name') && shown(folderName) && all;
+  }, { what: 'the chooser in the folder ' + folderName });
+  const header = elements.find((e) => e.role === 'label' && e.name === 'Name');
+  const openButton = elements.find((e) => e.role === 'push button' && /\bOpen$/.test(e.name) && e.width > 0);
+  let tries = 0;
+  await waitFor(async () => {
+    if (!(await otherWindows()).includes(chooser)) return true;
+    if (tries++ % 5 === 0) {
+      await run.xdotool('mousemove', '--window', chooser, String(header.x + 40), String(header.y + header.height + 14), 'click', '1');
+      await run.xdotool('key', '--window', chooser, '--clearmodifiers', 'ctrl+a');
+      await run.xdotool('mousemove', '--window', chooser, String(openButton.x + Math.round(openButton.width / 2)),
+        String(openButton.y + Math.round(openButton.height / 2)), 'click', '1');
+    }
+    return false;
+  }, { what: 'the chooser to close with the folder\'s files', interval: 300 });
   await waitFor(async () => !(await otherWindows()).includes(chooser),
     { what: 'the file chooser to close', interval: 300 });
 }

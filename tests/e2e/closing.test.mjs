@@ -17,6 +17,29 @@ import { startWorld, launchShell, page, waitFor, delay, PRODUCT_ORIGIN, WINDOW_T
 
 const QUESTION_TITLE = '^离开此页面？ / Leave this page\\?$';
 const NO_ANSWER_LINE = /did not answer the close request in time/;
+// How long the program waits for a page to answer a close request
+// (CloseRequestPolicy::kAnswerLimit).
+const ANSWER_LIMIT_MS = 3000;
+
+// Resolves once more than the answer limit has passed since `since` and the
+// program's main loop answered after that: had the limit closed anything,
+// it would have by then. The span itself is the behaviour under test.
+function pastTheAnswerLimit(run, since) {
+  return waitFor(async () => Date.now() - since > ANSWER_LIMIT_MS + 500 && run.loopRoundTrip().then(() => true),
+    { what: 'a round trip through the program\'s loop after the answer limit', detail: () => 'stderr:\n' + run.stderr });
+}
+
+// A screenshot once painting has settled: taken again until two in a row
+// agree.
+async function settledScreenshot(run, name) {
+  let last;
+  await waitFor(async () => {
+    const bytes = readFileSync(await run.screenshot(name));
+    const same = last !== undefined && bytes.equals(last);
+    last = bytes;
+    return same;
+  }, { what: `the screen to settle for ${name}`, interval: 500 });
+}
 
 // The page asks to stay while `window.unsaved` holds; it counts how often
 // it was asked.
@@ -112,13 +135,13 @@ async function closeAndFollow(run) {
   const asked = Date.now();
   await run.requestClose();
   let windowGone;
-  while (run.exitStatus === undefined && Date.now() - asked < 60_000) {
-    if (windowGone === undefined) {
-      const shown = await run.windowsNamed('^' + WINDOW_TITLE + '$').catch(() => [mainWindow]);
-      if (!shown.includes(mainWindow)) windowGone = Date.now() - asked;
-    }
-    await Promise.race([run.exited, delay(100)]);
-  }
+  const watchWindow = async () => {
+    if (windowGone !== undefined || run.exitStatus !== undefined) return;
+    const shown = await run.windowsNamed('^' + WINDOW_TITLE + '$').catch(() => [mainWindow]);
+    if (!shown.includes(mainWindow)) windowGone = Date.now() - asked;
+  };
+  await waitFor(async () => { await watchWindow(); return run.exitStatus !== undefined; },
+    { what: 'the program to end after the close request', detail: () => 'stderr:\n' + run.stderr });
   return { windowGone, ended: Date.now() - asked, status: run.exitStatus };
 }
 
@@ -128,6 +151,7 @@ test('unsaved work: the question is shown; "stay" keeps the page, "leave" ends t
   await doc.eval(`window.unsaved = true; window.modelState = 'edited-42'; return true;`);
   const mainWindow = await run.windowId();
 
+  const requested = Date.now();
   await run.requestClose();
   const [question] = await waitFor(async () => {
     const found = await questionWindows(run);
@@ -135,8 +159,7 @@ test('unsaved work: the question is shown; "stay" keeps the page, "leave" ends t
   }, { what: 'the leave/stay question on the screen', detail: () => 'stderr:\n' + run.stderr });
   const geometry = await run.xdotool('getwindowgeometry', '--shell', question);
   t.diagnostic('the question window: ' + geometry.replace(/\n/g, ' '));
-  await delay(3000); // for the screenshot only: painting takes a while here
-  await run.screenshot('closing-leave-or-stay');
+  await settledScreenshot(run, 'closing-leave-or-stay');
   assert.deepEqual(await run.windowsNamed('^' + '澄岳3DCAD-智能设计' + '$'), [mainWindow]);
 
   // Stay (the default answer; Escape says the same).
@@ -145,8 +168,8 @@ test('unsaved work: the question is shown; "stay" keeps the page, "leave" ends t
   assert.equal(run.exitStatus, undefined, 'the program still runs');
   assert.deepEqual(await doc.eval('return { state: window.modelState, asked: window.asked, h1: document.querySelector("h1").textContent };'),
     { state: 'edited-42', asked: 1, h1: 'model' }, 'the same document, untouched');
-  // More than the wait for an unanswered page: staying is final.
-  await delay(4000);
+  // Past the wait for an unanswered page: staying is final.
+  await pastTheAnswerLimit(run, requested);
   assert.equal(run.exitStatus, undefined, 'the program still runs after staying');
   assert.doesNotMatch(run.stderr, NO_ANSWER_LINE);
 
@@ -220,8 +243,8 @@ test('a page that reloads itself asking each time cannot stall a close the user 
   await armStallingPage(run, since);
   await run.requestClose();
   let answered = 0;
-  const asked = Date.now();
-  while (run.exitStatus === undefined && Date.now() - asked < 20_000) {
+  await waitFor(async () => {
+    if (run.exitStatus !== undefined) return true;
     const [shown] = await questionWindows(run);
     if (shown && await run.xdotool('windowfocus', '--sync', shown).then(() => true, () => false)) {
       await run.xdotool('key', '--clearmodifiers', 'Tab', 'Return').catch(() => {});
@@ -231,8 +254,8 @@ test('a page that reloads itself asking each time cannot stall a close the user 
       await waitFor(async () => run.exitStatus !== undefined || !(await questionWindows(run)).includes(shown),
         { what: 'the answered question to go away', detail: () => 'stderr:\n' + run.stderr });
     }
-    await Promise.race([run.exited, delay(100)]);
-  }
+    return run.exitStatus !== undefined;
+  }, { what: 'the program to end after "leave"', detail: () => 'stderr:\n' + run.stderr });
   t.diagnostic(`"leave" answered ${answered} times`);
   assert.deepEqual(run.exitStatus, { code: 0, signal: null }, `the program ended after "leave"\n${run.stderr}`);
   assert.equal(answered, 1, 'the user was asked once');
@@ -249,8 +272,8 @@ test('questions of the page\'s own reloads do not replace the close question', a
     const found = await questionWindows(run);
     return found.length === 1 && found;
   }, { what: 'the leave/stay question', detail: () => 'stderr:\n' + run.stderr });
-  // Longer than the page's reload period and the wait for an unanswered page.
-  await delay(4000);
+  // Past the page's reload period and the wait for an unanswered page.
+  await pastTheAnswerLimit(run, Date.now());
   assert.deepEqual(await questionWindows(run), [question], 'the same question is still shown');
   assert.equal(run.exitStatus, undefined, 'the program waits for the user');
   assert.doesNotMatch(run.stderr, NO_ANSWER_LINE);
@@ -303,10 +326,14 @@ test('SIGTERM right after the page stored something: clean exit, and it is there
   const token = randomBytes(8).toString('hex');
 
   const first = await start('/store.html', t, { dataHome, label: 'closing-sigterm-1' });
-  await first.doc.eval(`
+  // The page has stored both when the evaluation returns (read back from
+  // its own storage); the signal follows 0.1 s later, as measured on a
+  // user's desktop: that short gap is what the test is about.
+  assert.equal(await first.doc.eval(`
     document.cookie = 'e2e_signal=${token}; max-age=86400; path=/; secure';
     localStorage.setItem('e2e_signal', 'stored-${token}');
-    return true;`);
+    return localStorage.getItem('e2e_signal') + ' ' + document.cookie.includes('${token}');`),
+  `stored-${token} true`);
   await delay(100);
   await first.run.signal('SIGTERM');
   const status = await first.run.waitForExit({ timeout: 30_000 });

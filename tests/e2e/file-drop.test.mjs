@@ -8,7 +8,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
-import { startShellAt, page, waitFor, delay, PRODUCT_ORIGIN, PRODUCT_HOST } from './harness/index.mjs';
+import { startShellAt, page, waitFor, PRODUCT_ORIGIN, PRODUCT_HOST } from './harness/index.mjs';
 
 const EVENTS = ['shellkit://drag-enter', 'shellkit://drag-over', 'shellkit://drag-drop', 'shellkit://drag-leave'];
 
@@ -118,6 +118,13 @@ async function visit(url) {
 
 const shellEvents = (doc) => doc.eval('return window.shellEvents;');
 
+// A round trip from the page through the program's bridge (answered or
+// refused, the answer comes back the way event deliveries and the engine's
+// own drops go): what the program sent the page before has arrived.
+const bridgeRoundTrip = (doc) => doc.eval(`
+  try { await window.__SHELL__.core.invoke('plugin:app|name'); } catch { /* refused: answered too */ }
+  return true;`);
+
 // The last status a position got is the one a drag source acts on.
 const acceptsCopy = (status) => status?.accepted === true && status.action === 'XdndActionCopy';
 
@@ -154,8 +161,8 @@ test('dropped files go to the shell listeners with their paths and position, not
   const drop = events.find((e) => e.event === 'shellkit://drag-drop');
   assert.deepEqual(drop.payload, { paths, position: { x: 420, y: 310 } });
   assert.ok(!names.includes('shellkit://drag-leave'), 'a finished drop is not followed by a leave: ' + names.join());
-  // Give a stray page drop time to arrive before saying there was none.
-  await new Promise((resolve) => setTimeout(resolve, 1000));
+  // A stray page drop would have arrived before the answer.
+  await bridgeRoundTrip(doc);
   assert.deepEqual(await doc.eval('return window.pageDrops;'), [], "the page's own drop handler got nothing");
 });
 
@@ -183,7 +190,7 @@ test('a page outside the product domain cannot listen, and learns nothing of a d
 
   const outcome = await run.dragFiles([file('secret.step')], { points: [[400, 300]] });
   assert.equal(outcome.finished?.accepted, true, JSON.stringify(outcome));
-  await new Promise((resolve) => setTimeout(resolve, 1500));
+  await bridgeRoundTrip(doc);
   assert.deepEqual(await shellEvents(doc), []);
   assert.deepEqual(await doc.eval('return window.pageDrops;'), []);
 });
@@ -201,7 +208,7 @@ test('replaced built-ins give a page no dragged path, allowed or not', async () 
   const dropped = file('dropped-secret.step');
   outcome = await run.dragFiles([dropped], { points: [[400, 300]] });
   assert.equal(outcome.finished?.accepted, true, JSON.stringify(outcome));
-  await new Promise((resolve) => setTimeout(resolve, 1500));
+  await bridgeRoundTrip(refused);
   assert.deepEqual(await refused.eval('return { heard: window.shellEvents, stolen: window.stolen };'), { heard: [], stolen: [] });
 
   const allowed = await visit(PRODUCT_PAGE + '?thief');
@@ -237,7 +244,12 @@ test('a drag that makes the page leave for a refused page gives that page no dra
     assert.ok(seen.tries > 0, 'the refused page asked to listen');
     assert.deepEqual(seen.heard, [], `attempt ${attempt}: the refused page heard nothing`);
   }
-  // Reports still on their way arrive before this is read.
-  await delay(1000);
+  // Deliveries still on their way reach the last page before its bridge
+  // answer; its reports of them are out before its own closing report.
+  await bridgeRoundTrip(current);
+  const mark = `race-done-${Date.now()}`;
+  await current.eval(`await fetch('/__report', { method: 'POST', body: JSON.stringify({ mark: '${mark}' }) }); return true;`);
+  await world.site.waitForReport((r) => r.mark === mark);
+  assert.deepEqual(await current.eval('return window.heard;'), [], 'the last refused page heard nothing');
   assert.deepEqual(world.site.reports.filter((r) => r.race), [], 'no dragged path reached a refused page');
 });

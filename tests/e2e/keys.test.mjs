@@ -4,16 +4,16 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { startWorld, launchShell, page, delay, waitFor, PRODUCT_ORIGIN } from './harness/index.mjs';
+import { startWorld, launchShell, page, waitFor, PRODUCT_ORIGIN } from './harness/index.mjs';
 
 // The page records the keys it heard (modifier keys alone aside) and, with
-// ?prevent, cancels them all.
+// ?prevent, cancels them all (while window.preventKeys holds).
 const KEYS_PAGE = page(`<h1>keys</h1><script>
   window.keysHeard = [];
-  const PREVENT = location.search.includes('prevent');
+  window.preventKeys = location.search.includes('prevent');
   const MODIFIERS = ['Control', 'Shift', 'Alt', 'Meta'];
   window.addEventListener('keydown', (event) => {
-    if (PREVENT) event.preventDefault();
+    if (window.preventKeys) event.preventDefault();
     if (MODIFIERS.includes(event.key)) return;
     window.keysHeard.push((event.ctrlKey ? 'Ctrl+' : '') + (event.shiftKey ? 'Shift+' : '') + event.key);
   });
@@ -104,8 +104,14 @@ test('keys the page cancels do nothing in the window', async (t) => {
   for (const c of RELOAD_KEYS) await run.pressKeys(c.keys);
   await run.pressKeys('F11');
   await waitFor(async () => (await doc.eval('return window.keysHeard.length;')) === 5, { what: 'the page to hear the keys' });
-  await delay(2000);
-  assert.deepEqual(await doc.eval('return window.keysHeard;'), ['F5', 'Ctrl+r', 'Shift+F5', 'Ctrl+Shift+R', 'F11']);
+  // Then one F11 the page lets through: the window handles keys in order,
+  // so once it is in full screen, it has dealt with the cancelled keys. Had
+  // the cancelled F11 switched, this one would switch back.
+  await doc.eval('window.preventKeys = false; return true;');
+  await run.pressKeys('F11');
+  await waitFor(async () => isFullscreen(await fullscreenState(run, doc, id)),
+    { what: 'full screen after the F11 the page let through' });
+  // The same document (no reload replaced it) heard every key.
+  assert.deepEqual(await doc.eval('return window.keysHeard;'), ['F5', 'Ctrl+r', 'Shift+F5', 'Ctrl+Shift+R', 'F11', 'F11']);
   assert.equal(world.site.requests.some((r) => r.time >= begin && r.path === '/keys.html'), false, 'no reload');
-  assert.equal(isFullscreen(await fullscreenState(run, doc, id)), false, 'no full screen');
 });

@@ -129,7 +129,9 @@ test('a load that another navigation replaces shows no error page', async () => 
   await world.site.waitForRequest((r) => r.time >= start && r.path === '/slow.html');
   const next = await world.site.waitForDocument((d) => d.time >= start && d.href === NEXT);
   assert.equal(await next.eval('return document.querySelector("h1").textContent'), 'next');
-  await new Promise((resolve) => setTimeout(resolve, 1000));
+  // The replaced load's failure is reported before the next document
+  // commits; a round trip through the program's loop shows it was dealt with.
+  await run.loopRoundTrip();
   const text = await run.pageText();
   assert.match(text, /next/);
   assert.doesNotMatch(text, /无法打开页面/);

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { startWorld, launchShell, page, lines, delay, waitFor, PRODUCT_ORIGIN, WINDOW_TITLE } from './harness/index.mjs';
+import { startWorld, launchShell, page, lines, waitFor, PRODUCT_ORIGIN, WINDOW_TITLE } from './harness/index.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const HOME = `${PRODUCT_ORIGIN}/p/home`;
@@ -56,7 +56,12 @@ test('a second start brings the running window to the front and ends with status
   // Still one window, the same document, nothing loaded again or elsewhere.
   assert.deepEqual(await run.windowsNamed('^' + WINDOW_TITLE + '$'), [mainWindow]);
   assert.equal(await doc.eval('return window.firstDocument === true && document.querySelector("h1").textContent;'), 'home');
-  await delay(1000);
+  // The program's loop has run past the activation, and a request of the
+  // page through the same engine has reached the site: a load the
+  // activation asked for would have gone out before it.
+  await run.loopRoundTrip();
+  await doc.eval(`await fetch('/__driver/ping?after-handover', { cache: 'no-store' }); return true;`);
+  await world.site.waitForRequest((r) => r.path === '/__driver/ping' && r.time >= secondBegin);
   assert.deepEqual(world.site.requests.filter((r) => r.time >= secondBegin && ['/p/home', '/other.html'].includes(r.path)), [],
     'neither page was loaded by the second start');
   assert.equal(run.exitStatus, undefined, 'the first program still runs');

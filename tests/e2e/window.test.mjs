@@ -13,6 +13,8 @@ const ZOOM_PAGE = page(`
 <script>
   window.ctrlKeys = [];
   window.ctrlWheels = 0;
+  window.clicksSeen = 0;
+  addEventListener('mousedown', () => { clicksSeen++; }, true);
   addEventListener('keydown', (e) => { if (e.ctrlKey && e.key !== 'Control') ctrlKeys.push(e.key); });
   addEventListener('wheel', (e) => { if (e.ctrlKey) ctrlWheels++; }, { passive: true });
 </script>`, { title: 'zoom' });
@@ -48,7 +50,14 @@ test('Ctrl with the wheel, plus or minus does not change the page zoom', async (
   const before = await measure();
   assert.equal(before.width, 800);
   const id = await run.windowId();
-  await run.xdotool('mousemove', '--window', id, '400', '300');
+  // Input sent before the page takes it is lost: a click first, repeated
+  // until the page has seen one.
+  let clicks = 0;
+  await waitFor(async () => {
+    if (await doc.eval('return clicksSeen > 0;')) return true;
+    if (clicks++ % 10 === 0) await run.xdotool('mousemove', '--window', id, '400', '300', 'click', '1');
+    return false;
+  }, { what: 'the page to see a click' });
   for (const keys of ['ctrl+plus', 'ctrl+equal', 'ctrl+KP_Add', 'ctrl+minus', 'ctrl+KP_Subtract', 'ctrl+plus']) {
     await run.xdotool('key', '--window', id, '--clearmodifiers', keys);
   }
@@ -60,6 +69,9 @@ test('Ctrl with the wheel, plus or minus does not change the page zoom', async (
     return seen.keys >= 6 && seen.wheels >= 5 && seen;
   }, { what: 'the keys and wheel turns in the page' });
   assert.ok(arrived);
-  await new Promise((resolve) => setTimeout(resolve, 500));
+  // The engine tells the window about keys the page left alone as it hands
+  // them to the page; a round trip through the program's loop after the
+  // page had them shows the window has dealt with them.
+  await run.loopRoundTrip();
   assert.deepEqual(await measure(), before);
 });

@@ -6,7 +6,8 @@ Usage: atspi-tree.py PID...
 One object per accessible element, depth first:
   {"role": "push button", "name": "Cancel", "x": .., "y": .., "width": .., "height": ..,
    "depth": 3}
-x and y are relative to the element's window. The program is found on the
+x and y are relative to the element's window; a text field also has
+"focused". The program is found on the
 accessibility bus of the session bus in DBUS_SESSION_BUS_ADDRESS.
 """
 import json
@@ -28,6 +29,8 @@ def walk(node, depth, out):
             entry.update(x=box.x, y=box.y, width=box.width, height=box.height)
         except Exception:  # an element without a place on the screen
             pass
+        if role == 'text':
+            entry['focused'] = node.get_state_set().contains(Atspi.StateType.FOCUSED)
         out.append(entry)
         for i in range(node.get_child_count()):
             child = node.get_child_at_index(i)
