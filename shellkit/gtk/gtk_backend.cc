@@ -1,6 +1,7 @@
 #include "shellkit/gtk/gtk_backend.h"
 
 #include "shellkit/core/app_id.h"
+#include "shellkit/gtk/activation_token.h"
 #include "shellkit/gtk/engine_processes.h"
 #include "shellkit/gtk/local_scheme.h"
 #include "shellkit/core/session_end.h"
@@ -25,6 +26,7 @@ std::expected<void, std::string> GtkBackend::Run(std::function<void()> started,
   if (!gtk_init_check()) {
     return std::unexpected("cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)");
   }
+  TakeActivationToken();
   started_ = std::move(started);
   app_id_ = ApplicationIdFromIdentifier(config_.identity.identifier);
   app_ = GObjectPtr<GtkApplication>::Adopt(

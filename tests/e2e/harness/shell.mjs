@@ -29,6 +29,11 @@
 //   run.browserOpened()          addresses handed to the system browser
 //   run.accessibleTree()         the windows' elements as a screen reader sees
 //                                them (role, name, place); see atspi-tree.py
+//   run.pressAccessible(role, name)  presses the element of the program (or
+//                                of its pages) with that role and name as a
+//                                screen reader does; false when there is none
+//                                yet (atspi-press.py; no input device needed,
+//                                so it works under Wayland too)
 //   run.startFileManager()       a stand-in file manager on the run's session
 //                                bus: { calls(), stop() }
 //   run.dataHome                 XDG_DATA_HOME of the run
@@ -453,6 +458,28 @@ function startOnce({
     const program = run.descendants(new RegExp('^' + PROGRAM.replace(/[.*+?^${}()|[\]\\]/g, '\\$&') + '( |$)'));
     return JSON.parse(await run.x11(SYSTEM_PYTHON, [path.join(HERE, 'atspi-tree.py'), ...program.map(String)],
       { timeout: 60_000 }));
+  };
+
+  // Records what crosses the run's session bus (dbus-monitor, eavesdropping
+  // on messages matching `rules`): { text(), stop() }; resolves once the
+  // monitor listens.
+  run.monitorBus = async (...rules) => {
+    const denv = await run.displayReady();
+    const monitor = spawn('dbus-monitor', ['--session', ...rules], {
+      env: { ...baseEnv(), ...denv }, stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    let text = '';
+    monitor.stdout.setEncoding('utf8').on('data', (chunk) => { text += chunk; });
+    // Its own connection's NameAcquired comes once it listens.
+    await waitFor(() => /NameAcquired/.test(text), { what: 'dbus-monitor to listen' });
+    return { text: () => text, stop: () => monitor.kill() };
+  };
+
+  run.pressAccessible = async (role, name) => {
+    const pids = run.descendants(new RegExp('^' + PROGRAM.replace(/[.*+?^${}()|[\]\\]/g, '\\$&') + '( |$)|WebKitWebProcess '));
+    const out = await run.x11(SYSTEM_PYTHON, [path.join(HERE, 'atspi-press.py'), role, name, ...pids.map(String)],
+      { timeout: 60_000 });
+    return JSON.parse(out).pressed;
   };
 
   // A stand-in file manager on the run's session bus (see
