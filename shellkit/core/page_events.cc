@@ -1,5 +1,7 @@
 #include "shellkit/core/page_events.h"
 
+#include "shellkit/core/host.h"
+
 namespace shellkit {
 
 std::string EventDeliveryScript(std::string_view event, const Json& payload) {
@@ -8,6 +10,10 @@ std::string EventDeliveryScript(std::string_view event, const Json& payload) {
          ", " +
          Json(payload.dump(-1, ' ', false, Json::error_handler_t::replace)).dump() +
          ");";
+}
+
+void WebviewWindow::EmitToPage(std::string_view event, const Json& payload) {
+  EvaluateScript(EventDeliveryScript(event, payload));
 }
 
 }  // namespace shellkit

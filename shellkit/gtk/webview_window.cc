@@ -1,6 +1,5 @@
 #include "shellkit/gtk/webview_window.h"
 
-#include "shellkit/core/page_events.h"
 #include "shellkit/gtk/download_notice.h"
 #include "shellkit/gtk/drop_target.h"
 #include "shellkit/gtk/key_bindings.h"
@@ -132,10 +131,6 @@ void GtkWebviewWindow::EvaluateScript(std::string_view script) {
   if (view_ == nullptr) return;
   webkit_web_view_evaluate_javascript(view_, script.data(), static_cast<gssize>(script.size()),
                                       nullptr, nullptr, nullptr, nullptr, nullptr);
-}
-
-void GtkWebviewWindow::EmitToPage(std::string_view event, const Json& payload) {
-  EvaluateScript(EventDeliveryScript(event, payload));
 }
 
 }  // namespace shellkit::gtk

@@ -40,7 +40,6 @@ class GtkWebviewWindow final : public BackendWindow {
   std::string url() const override;
   std::expected<void, std::string> Navigate(const Url& url) override;
   void EvaluateScript(std::string_view script) override;
-  void EmitToPage(std::string_view event, const Json& payload) override;
   std::string title() const override;
   Size inner_size() const override;
   Size outer_size() const override;
