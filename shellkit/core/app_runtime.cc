@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 
+#include "shellkit/core/app_id.h"
 #include "shellkit/core/data_directory.h"
 #include "shellkit/core/js_sources.h"
 #include "shellkit/core/local_origin.h"
@@ -101,8 +102,9 @@ AppRuntime::AppRuntime(AppParts parts, AppContext context, Backend& backend,
 AppRuntime::~AppRuntime() = default;
 
 std::expected<void, std::string> AppRuntime::Run() {
-  std::expected<void, std::string> ran =
-      backend_.Run([this] { Start(); }, [this] { EndWithoutAsking(); });
+  AppSetup setup{.application_id =
+                     ApplicationIdFromIdentifier(context_.config.identity.identifier)};
+  std::expected<void, std::string> ran = backend_.Run(setup, *this);
   windows_.clear();
   if (!failure_.empty()) return std::unexpected(failure_);
   return ran;
@@ -132,7 +134,7 @@ std::vector<std::string> AppRuntime::PageScripts() const {
   return scripts;
 }
 
-void AppRuntime::Start() {
+void AppRuntime::OnStarted() {
   if (started_) {
     // Another start of the program asked for the application: bring its
     // windows to the front instead of opening new ones.
@@ -177,7 +179,7 @@ void AppRuntime::Start() {
   }
 }
 
-void AppRuntime::EndWithoutAsking() {
+void AppRuntime::OnEndRequested() {
   if (windows_.empty()) {
     backend_.Quit();
     return;

@@ -22,7 +22,7 @@ namespace shellkit {
 // the router, the windows with their bridge endpoints, the page scripts, the
 // profile folders and the start-up hook, and drives a Backend that only
 // carries out engine calls.
-class AppRuntime final : public AppHandle {
+class AppRuntime final : public AppHandle, private AppEvents {
  public:
   // `log` receives one line per problem the user should be able to find.
   AppRuntime(AppParts parts, AppContext context, Backend& backend, std::ostream& log);
@@ -48,10 +48,11 @@ class AppRuntime final : public AppHandle {
  private:
   class Window;
 
-  void Start();
+  // AppEvents
+  void OnStarted() override;
   // Closes every window without asking its page; the loop ends with the
   // last one.
-  void EndWithoutAsking();
+  void OnEndRequested() override;
   std::vector<std::string> PageScripts() const;
 
   AppParts parts_;

@@ -64,17 +64,29 @@ class BackendWindow : public WebviewWindow {
   virtual void CloseWithoutAsking() = 0;
 };
 
+// What the runtime decides for the application before its event loop runs.
+struct AppSetup {
+  // The id the desktop knows the application by (ApplicationIdFromIdentifier).
+  std::string application_id;
+};
+
+// What a backend reports to the runtime about the application as a whole.
+class AppEvents {
+ public:
+  virtual ~AppEvents() = default;
+  // The loop can make windows, or another start of the program asks for the running one.
+  virtual void OnStarted() = 0;
+  // The system asks the program to end (a signal, the session ending).
+  virtual void OnEndRequested() = 0;
+};
+
 // The engine- and toolkit-specific half of the application, in the spirit of
 // a platform delegate: the runtime decides, the backend only carries out.
 class Backend {
  public:
   virtual ~Backend() = default;
-  // Runs the event loop and returns when it ends. Calls `started` once the
-  // loop can make windows, and again whenever another start of the program
-  // asks for the running application; calls `end_requested` when the system
-  // asks the program to end (a signal, the session ending).
-  virtual std::expected<void, std::string> Run(std::function<void()> started,
-                                               std::function<void()> end_requested) = 0;
+  // Runs the event loop as `setup` says, reporting to `events`, and returns when it ends.
+  virtual std::expected<void, std::string> Run(const AppSetup& setup, AppEvents& events) = 0;
   // Makes a window (hidden) from `setup`; it reports to `events`, which
   // outlives it.
   virtual std::unique_ptr<BackendWindow> CreateWindow(WindowSetup setup,

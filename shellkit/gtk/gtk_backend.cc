@@ -1,6 +1,5 @@
 #include "shellkit/gtk/gtk_backend.h"
 
-#include "shellkit/core/app_id.h"
 #include "shellkit/gtk/local_scheme.h"
 #include "shellkit/gtk/quit_signals.h"
 #include "shellkit/gtk/single_instance.h"
@@ -11,18 +10,17 @@ namespace shellkit::gtk {
 
 GtkBackend::GtkBackend(const AppConfig& config) : config_(config) {}
 
-std::expected<void, std::string> GtkBackend::Run(std::function<void()> started,
-                                                 std::function<void()> end_requested) {
+std::expected<void, std::string> GtkBackend::Run(const AppSetup& setup, AppEvents& events) {
   if (!gtk_init_check()) {
     return std::unexpected("cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)");
   }
-  started_ = std::move(started);
-  app_id_ = ApplicationIdFromIdentifier(config_.identity.identifier);
+  events_ = &events;
+  app_id_ = setup.application_id;
   app_ = GObjectPtr<GtkApplication>::Adopt(
       gtk_application_new(app_id_.c_str(), G_APPLICATION_DEFAULT_FLAGS));
   g_signal_connect(app_.get(), "activate", G_CALLBACK(OnActivate), this);
   if (HandOverToRunningInstance(G_APPLICATION(app_.get()))) return {};
-  QuitSignals quit_signals([&end_requested](int) { end_requested(); });
+  QuitSignals quit_signals([&events](int) { events.OnEndRequested(); });
   int status = g_application_run(G_APPLICATION(app_.get()), 0, nullptr);
   if (status != 0) {
     return std::unexpected("the event loop ended with status " + std::to_string(status));
@@ -45,7 +43,7 @@ void GtkBackend::Activate() {
       icon_name_ = app_id_;
     }
   }
-  if (started_) started_();
+  if (events_ != nullptr) events_->OnStarted();
 }
 
 std::unique_ptr<BackendWindow> GtkBackend::CreateWindow(WindowSetup setup,

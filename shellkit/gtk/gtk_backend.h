@@ -4,7 +4,6 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,8 +20,7 @@ class GtkBackend final : public Backend {
  public:
   explicit GtkBackend(const AppConfig& config);
 
-  std::expected<void, std::string> Run(std::function<void()> started,
-                                       std::function<void()> end_requested) override;
+  std::expected<void, std::string> Run(const AppSetup& setup, AppEvents& events) override;
   std::unique_ptr<BackendWindow> CreateWindow(WindowSetup setup, WindowEvents& events) override;
   void Quit() override;
   Platform& platform() override { return platform_; }
@@ -36,7 +34,7 @@ class GtkBackend final : public Backend {
   GioPlatform platform_;
   std::string app_id_;
   std::string icon_name_;
-  std::function<void()> started_;
+  AppEvents* events_ = nullptr;  // While Run runs.
   GObjectPtr<GtkApplication> app_;
   GObjectPtr<WebKitWebContext> web_context_;
 };

@@ -29,14 +29,14 @@ class FakeBackend final : public Backend {
     WindowEvents* events;
   };
 
-  std::expected<void, std::string> Run(std::function<void()> started,
-                                       std::function<void()> end) override {
-    activate = started;
-    end_requested = std::move(end);
+  std::expected<void, std::string> Run(const AppSetup& setup, AppEvents& events) override {
+    app_setup = setup;
+    activate = [&events] { events.OnStarted(); };
+    end_requested = [&events] { events.OnEndRequested(); };
     if (!run_failure.empty()) return std::unexpected(run_failure);
     if (run_before_start) run_before_start(*this);
     if (quit_requested) return {};
-    started();
+    activate();
     if (!quit_requested && loop) loop(*this);
     return {};
   }
@@ -65,8 +65,10 @@ class FakeBackend final : public Backend {
   std::function<void(FakeBackend&)> run_before_start;
 
   bool quit_requested = false;
-  // What the runtime gave Run for the loop's activation (again: another start
-  // of the program) and for the system's request to end.
+  // What the runtime decided for the application.
+  AppSetup app_setup;
+  // The runtime's answers to the loop's activation (again: another start of
+  // the program) and to the system's request to end.
   std::function<void()> activate;
   std::function<void()> end_requested;
   std::deque<Created> created;
