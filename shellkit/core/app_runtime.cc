@@ -76,6 +76,28 @@ class AppRuntime::Window final : public WindowEvents {
     view_->EmitToPage(event, payload);
   }
 
+  // The window's own keys (ShellKeyActionFor).
+  bool OnUnhandledKey(ShellKey key, KeyModifiers modifiers) override {
+    bool fullscreen = view_->is_fullscreen();
+    switch (ShellKeyActionFor(key, modifiers, fullscreen)) {
+      case ShellKeyAction::kNone:
+        return false;
+      case ShellKeyAction::kReload:
+        view_->Reload();
+        return true;
+      case ShellKeyAction::kReloadBypassingCache:
+        view_->ReloadBypassingCache();
+        return true;
+      case ShellKeyAction::kToggleFullscreen:
+        view_->SetFullscreen(!fullscreen);
+        return true;
+      case ShellKeyAction::kLeaveFullscreen:
+        view_->SetFullscreen(false);
+        return true;
+    }
+    return false;
+  }
+
   void OnClosed() override {
     runtime_.listeners_.DocumentGone(endpoint_.window_label());
     endpoint_.Close();

@@ -12,6 +12,7 @@
 #include "shellkit/core/config.h"
 #include "shellkit/core/host.h"
 #include "shellkit/core/page_capabilities.h"
+#include "shellkit/core/shell_keys.h"
 
 namespace shellkit {
 
@@ -46,6 +47,8 @@ class WindowEvents {
   virtual void OnFileDragEvent(std::string_view event, const Json& payload) = 0;
   // A message of the shell's page-side channel, to be answered through `reply`.
   virtual void OnBridgeMessage(const RawBridgeMessage& message, BridgeReplySink reply) = 0;
+  // A key the page did not take (no preventDefault); true when the runtime used it.
+  virtual bool OnUnhandledKey(ShellKey key, KeyModifiers modifiers) = 0;
   // The window and its web view are gone.
   virtual void OnClosed() = 0;
 };
@@ -62,6 +65,12 @@ class BackendWindow : public WebviewWindow {
   // Closes the window at once, without asking its page (the program is
   // ending).
   virtual void CloseWithoutAsking() = 0;
+  // Loads the current page again.
+  virtual void Reload() = 0;
+  // Loads the current page again from the network, not from the engine's cache.
+  virtual void ReloadBypassingCache() = 0;
+  // Shows the window full screen, or leaves full screen.
+  virtual void SetFullscreen(bool fullscreen) = 0;
 };
 
 // What the runtime decides for the application before its event loop runs.

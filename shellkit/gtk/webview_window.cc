@@ -64,7 +64,7 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
   g_signal_connect(window_, "destroy", G_CALLBACK(OnDestroy), this);
   close_guard_ = std::make_unique<CloseRequestGuard>(window_, view_);
   file_chooser_ = std::make_unique<FileInputChooser>(content_manager_.get(), view_, window_);
-  InstallShellKeys(window_, view_);
+  InstallShellKeys(window_, events_);
   if (config.drag_drop) InstallFileDropTarget(window_, file_drop_);
   if (!config.zoom_hotkeys) BlockPinchZoom(window_);
 }
@@ -109,6 +109,23 @@ void GtkWebviewWindow::Present() {
 
 void GtkWebviewWindow::CloseWithoutAsking() {
   if (window_ != nullptr) close_guard_->CloseWithoutAsking();
+}
+
+void GtkWebviewWindow::Reload() {
+  if (view_ != nullptr) webkit_web_view_reload(view_);
+}
+
+void GtkWebviewWindow::ReloadBypassingCache() {
+  if (view_ != nullptr) webkit_web_view_reload_bypass_cache(view_);
+}
+
+void GtkWebviewWindow::SetFullscreen(bool fullscreen) {
+  if (window_ == nullptr) return;
+  if (fullscreen) {
+    gtk_window_fullscreen(window_);
+  } else {
+    gtk_window_unfullscreen(window_);
+  }
 }
 
 void GtkWebviewWindow::DeliverDocumentKey(std::string_view key) {

@@ -34,6 +34,9 @@ class GtkWebviewWindow final : public BackendWindow {
   void Present() override;
   void DeliverDocumentKey(std::string_view key) override;
   void CloseWithoutAsking() override;
+  void Reload() override;
+  void ReloadBypassingCache() override;
+  void SetFullscreen(bool fullscreen) override;
 
   // WebviewWindow (the queries are in window_queries.cc)
   const std::string& label() const override { return label_; }

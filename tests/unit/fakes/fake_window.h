@@ -60,6 +60,9 @@ class FakeWebviewWindow final : public BackendWindow {
   void Present() override { ++presented; }
   void DeliverDocumentKey(std::string_view key) override { delivered_keys.emplace_back(key); }
   void CloseWithoutAsking() override { closed_without_asking = true; }
+  void Reload() override { ++reloads; }
+  void ReloadBypassingCache() override { ++reloads_bypassing_cache; }
+  void SetFullscreen(bool on) override { fullscreen = on; }
   std::expected<void, std::string> ToggleDevtools() override {
     if (!devtools_failure.empty()) return std::unexpected(devtools_failure);
     devtools_open = !devtools_open;
@@ -99,6 +102,8 @@ class FakeWebviewWindow final : public BackendWindow {
   int presented = 0;
   std::vector<std::string> delivered_keys;
   bool closed_without_asking = false;
+  int reloads = 0;
+  int reloads_bypassing_cache = 0;
 
  private:
   // The event and payload a script of EventDeliveryScript carries: its two

@@ -39,5 +39,51 @@ TEST(RuntimePoliciesTest, TheBackendRunsUnderTheApplicationIdOfTheIdentifier) {
   EXPECT_EQ(backend.app_setup.application_id, "com.orvane1.orvane_shell._3dshape");
 }
 
+// What the window does with a key its page let go: the runtime decides, the
+// window carries it out, and a key it does not use goes back to the toolkit.
+TEST(RuntimePoliciesTest, KeysThePageDidNotTakeReloadOrChangeFullScreen) {
+  struct Case {
+    const char* name;
+    ShellKey key;
+    KeyModifiers modifiers;
+    bool fullscreen_before;
+    bool used;
+    int reloads;
+    int reloads_bypassing_cache;
+    bool fullscreen_after;
+  };
+  const KeyModifiers none;
+  const KeyModifiers control{.control = true};
+  const KeyModifiers shift{.shift = true};
+  const KeyModifiers control_shift{.control = true, .shift = true};
+  const std::vector<Case> cases = {
+      {"F5", ShellKey::kF5, none, false, true, 1, 0, false},
+      {"Ctrl+R", ShellKey::kR, control, false, true, 1, 0, false},
+      {"Shift+F5", ShellKey::kF5, shift, false, true, 0, 1, false},
+      {"Ctrl+Shift+R", ShellKey::kR, control_shift, false, true, 0, 1, false},
+      {"F11 in a window", ShellKey::kF11, none, false, true, 0, 0, true},
+      {"F11 full screen", ShellKey::kF11, none, true, true, 0, 0, false},
+      {"Escape full screen", ShellKey::kEscape, none, true, true, 0, 0, false},
+      {"Escape in a window", ShellKey::kEscape, none, false, false, 0, 0, false},
+      {"R alone", ShellKey::kR, none, false, false, 0, 0, false},
+      {"another key", ShellKey::kOther, control, true, false, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeBackend backend;
+    std::ostringstream log;
+    backend.loop = [&](FakeBackend& b) {
+      FakeBackend::Created* main = b.Find("main");
+      main->window->fullscreen = c.fullscreen_before;
+      EXPECT_EQ(main->events->OnUnhandledKey(c.key, c.modifiers), c.used);
+      EXPECT_EQ(main->window->reloads, c.reloads);
+      EXPECT_EQ(main->window->reloads_bypassing_cache, c.reloads_bypassing_cache);
+      EXPECT_EQ(main->window->fullscreen, c.fullscreen_after);
+    };
+    AppRuntime runtime(AppParts{}, Context(), backend, log);
+    ASSERT_TRUE(runtime.Run().has_value());
+  }
+}
+
 }  // namespace
 }  // namespace shellkit
