@@ -6,6 +6,7 @@
 
 #include "shellkit/core/app_id.h"
 #include "shellkit/core/data_directory.h"
+#include "shellkit/core/error_page.h"
 #include "shellkit/core/js_sources.h"
 #include "shellkit/core/local_origin.h"
 #include "shellkit/url/url.h"
@@ -30,6 +31,7 @@ class AppRuntime::Window final : public WindowEvents {
   const BridgeEndpoint& endpoint() const { return endpoint_; }
 
   void OnDocumentCommitted(std::string_view href) override {
+    committed_href_ = href;
     runtime_.listeners_.DocumentGone(endpoint_.window_label());
     std::expected<std::string, std::string> key = endpoint_.StartDocument(href);
     if (!key) {
@@ -98,6 +100,26 @@ class AppRuntime::Window final : public WindowEvents {
     return false;
   }
 
+  // A page that takes its process down is loaded again only a few times in
+  // a row (CrashReloadPolicy); then the window shows why and waits.
+  void OnWebProcessEnded(WebProcessEnd why) override {
+    std::string address = view_->url();
+    if (address.empty()) address = committed_href_;
+    bool reload = crash_reload_.ShouldReload(CrashReloadPolicy::Clock::now());
+    runtime_.log_ << "[shellkit] the web process of window '" << endpoint_.window_label() << "' "
+                  << (why == WebProcessEnd::kCrashed ? "crashed" : "went over its memory limit")
+                  << "; " << (reload ? "loading the page again" : "showing the error page")
+                  << std::endl;
+    if (reload) {
+      view_->Reload();
+      return;
+    }
+    view_->ShowErrorPage(
+        ErrorPageHtml({.heading = "页面意外退出",
+                       .reason = "The page stopped unexpectedly several times in a row.",
+                       .address = address}));
+  }
+
   void OnClosed() override {
     runtime_.listeners_.DocumentGone(endpoint_.window_label());
     endpoint_.Close();
@@ -107,6 +129,9 @@ class AppRuntime::Window final : public WindowEvents {
   AppRuntime& runtime_;
   BridgeEndpoint endpoint_;
   std::unique_ptr<BackendWindow> view_;
+  // Address of the document last committed.
+  std::string committed_href_;
+  CrashReloadPolicy crash_reload_;
 };
 
 AppRuntime::AppRuntime(AppParts parts, AppContext context, Backend& backend,

@@ -10,6 +10,7 @@
 
 #include "shellkit/core/bridge_endpoint.h"
 #include "shellkit/core/config.h"
+#include "shellkit/core/crash_reload.h"
 #include "shellkit/core/host.h"
 #include "shellkit/core/page_capabilities.h"
 #include "shellkit/core/shell_keys.h"
@@ -49,6 +50,8 @@ class WindowEvents {
   virtual void OnBridgeMessage(const RawBridgeMessage& message, BridgeReplySink reply) = 0;
   // A key the page did not take (no preventDefault); true when the runtime used it.
   virtual bool OnUnhandledKey(ShellKey key, KeyModifiers modifiers) = 0;
+  // The page's web process ended by itself (not by the backend's own request).
+  virtual void OnWebProcessEnded(WebProcessEnd why) = 0;
   // The window and its web view are gone.
   virtual void OnClosed() = 0;
 };
@@ -71,6 +74,8 @@ class BackendWindow : public WebviewWindow {
   virtual void ReloadBypassingCache() = 0;
   // Shows the window full screen, or leaves full screen.
   virtual void SetFullscreen(bool fullscreen) = 0;
+  // Shows the document `html` at kErrorPageAddress in place of the page.
+  virtual void ShowErrorPage(std::string_view html) = 0;
 };
 
 // What the runtime decides for the application before its event loop runs.

@@ -2,13 +2,9 @@
 
 namespace shellkit::gtk {
 
-PageFailures::PageFailures(WebKitWebView* view, std::string label,
-                           std::function<std::string()> address,
+PageFailures::PageFailures(WebKitWebView* view, WindowEvents& events,
                            ErrorPageShown error_page_shown)
-    : view_(view),
-      label_(std::move(label)),
-      address_(std::move(address)),
-      error_page_shown_(std::move(error_page_shown)) {
+    : view_(view), events_(events), error_page_shown_(std::move(error_page_shown)) {
   g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
 }
@@ -30,30 +26,19 @@ gboolean PageFailures::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char*
   return TRUE;
 }
 
-void PageFailures::OnWebProcessTerminated(WebKitWebView* view,
+void PageFailures::OnWebProcessTerminated(WebKitWebView*,
                                           WebKitWebProcessTerminationReason reason,
                                           gpointer self) {
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
-  auto* failures = static_cast<PageFailures*>(self);
-  const char* uri = webkit_web_view_get_uri(view);
-  std::string address = uri != nullptr ? uri : failures->address_();
-  bool reload = failures->crash_reload_.ShouldReload(CrashReloadPolicy::Clock::now());
-  g_printerr("[shellkit] the web process of window '%s' %s; %s\n", failures->label_.c_str(),
-             reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "went over its memory limit",
-             reload ? "loading the page again" : "showing the error page");
-  if (reload) {
-    webkit_web_view_reload(view);
-  } else {
-    failures->Show({.heading = "页面意外退出",
-                    .reason = "The page stopped unexpectedly several times in a row.",
-                    .address = address});
-  }
+  static_cast<PageFailures*>(self)->events_.OnWebProcessEnded(
+      reason == WEBKIT_WEB_PROCESS_CRASHED ? WebProcessEnd::kCrashed
+                                           : WebProcessEnd::kMemoryLimit);
 }
 
 void PageFailures::Show(const ErrorPage& page) {
   // A neutral address: the error page gets no rights of the page it stands for.
   std::string html = ErrorPageHtml(page);
-  webkit_web_view_load_alternate_html(view_, html.c_str(), "about:blank", nullptr);
+  webkit_web_view_load_alternate_html(view_, html.c_str(), kErrorPageAddress.data(), nullptr);
 }
 
 }  // namespace shellkit::gtk

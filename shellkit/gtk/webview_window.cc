@@ -1,5 +1,6 @@
 #include "shellkit/gtk/webview_window.h"
 
+#include "shellkit/core/error_page.h"
 #include "shellkit/gtk/download_notice.h"
 #include "shellkit/gtk/drop_target.h"
 #include "shellkit/gtk/key_bindings.h"
@@ -45,8 +46,7 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
   if (setup.capabilities != nullptr) DecidePermissionRequests(view_, *setup.capabilities);
   network_return_ = std::make_unique<NetworkReturnWatch>(view_);
   failures_ = std::make_unique<PageFailures>(
-      view_, label_, [this] { return committed_uri_; },
-      [this](const std::string& address, const GError* error) {
+      view_, events_, [this](const std::string& address, const GError* error) {
         network_return_->OnErrorPageShown(address, error);
       });
 
@@ -126,6 +126,12 @@ void GtkWebviewWindow::SetFullscreen(bool fullscreen) {
   } else {
     gtk_window_unfullscreen(window_);
   }
+}
+
+void GtkWebviewWindow::ShowErrorPage(std::string_view html) {
+  if (view_ == nullptr) return;
+  std::string document(html);
+  webkit_web_view_load_alternate_html(view_, document.c_str(), kErrorPageAddress.data(), nullptr);
 }
 
 void GtkWebviewWindow::DeliverDocumentKey(std::string_view key) {

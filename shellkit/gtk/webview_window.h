@@ -37,6 +37,7 @@ class GtkWebviewWindow final : public BackendWindow {
   void Reload() override;
   void ReloadBypassingCache() override;
   void SetFullscreen(bool fullscreen) override;
+  void ShowErrorPage(std::string_view html) override;
 
   // WebviewWindow (the queries are in window_queries.cc)
   const std::string& label() const override { return label_; }

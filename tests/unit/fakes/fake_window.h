@@ -63,6 +63,7 @@ class FakeWebviewWindow final : public BackendWindow {
   void Reload() override { ++reloads; }
   void ReloadBypassingCache() override { ++reloads_bypassing_cache; }
   void SetFullscreen(bool on) override { fullscreen = on; }
+  void ShowErrorPage(std::string_view html) override { error_pages.emplace_back(html); }
   std::expected<void, std::string> ToggleDevtools() override {
     if (!devtools_failure.empty()) return std::unexpected(devtools_failure);
     devtools_open = !devtools_open;
@@ -104,6 +105,7 @@ class FakeWebviewWindow final : public BackendWindow {
   bool closed_without_asking = false;
   int reloads = 0;
   int reloads_bypassing_cache = 0;
+  std::vector<std::string> error_pages;
 
  private:
   // The event and payload a script of EventDeliveryScript carries: its two

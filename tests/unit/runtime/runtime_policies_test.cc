@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "shellkit/core/app_runtime.h"
+#include "shellkit/core/error_page.h"
 #include "tests/unit/fakes/fake_backend.h"
 
 namespace shellkit {
 namespace {
 
 using testing::FakeBackend;
+using testing::FakePage;
 
 constexpr std::array kWindows = {
     WindowConfig{.label = "main", .url = "index.html", .title = "Main", .data_directory = "profile"},
@@ -83,6 +85,42 @@ TEST(RuntimePoliciesTest, KeysThePageDidNotTakeReloadOrChangeFullScreen) {
     AppRuntime runtime(AppParts{}, Context(), backend, log);
     ASSERT_TRUE(runtime.Run().has_value());
   }
+}
+
+// A page whose process keeps ending is loaded again CrashReloadPolicy's
+// number of times, then the window shows the error page for its address.
+TEST(RuntimePoliciesTest, AnEndedWebProcessReloadsUntilThePolicyShowsTheErrorPage) {
+  FakeBackend backend;
+  std::ostringstream log;
+  const std::string address = "https://www.example.test/p/model";
+  backend.loop = [&](FakeBackend& b) {
+    FakeBackend::Created* main = b.Find("main");
+    FakePage page(*main);
+    page.Commit(address);
+    // The engine no longer knows the address: the committed one stands in.
+    main->window->page_url = "";
+    for (std::size_t i = 0; i < CrashReloadPolicy::kMaxReloads; ++i) {
+      main->events->OnWebProcessEnded(i == 0 ? WebProcessEnd::kMemoryLimit
+                                             : WebProcessEnd::kCrashed);
+      EXPECT_EQ(main->window->reloads, static_cast<int>(i + 1));
+      EXPECT_TRUE(main->window->error_pages.empty());
+    }
+    main->events->OnWebProcessEnded(WebProcessEnd::kCrashed);
+    EXPECT_EQ(main->window->reloads, static_cast<int>(CrashReloadPolicy::kMaxReloads));
+    EXPECT_EQ(main->window->error_pages,
+              (std::vector<std::string>{ErrorPageHtml(
+                  {.heading = "页面意外退出",
+                   .reason = "The page stopped unexpectedly several times in a row.",
+                   .address = address})}));
+  };
+  AppRuntime runtime(AppParts{}, Context(), backend, log);
+  ASSERT_TRUE(runtime.Run().has_value());
+  EXPECT_EQ(log.str(),
+            "[shellkit] the web process of window 'main' went over its memory limit; "
+            "loading the page again\n"
+            "[shellkit] the web process of window 'main' crashed; loading the page again\n"
+            "[shellkit] the web process of window 'main' crashed; loading the page again\n"
+            "[shellkit] the web process of window 'main' crashed; showing the error page\n");
 }
 
 }  // namespace
