@@ -100,6 +100,14 @@ class AppRuntime::Window final : public WindowEvents {
     return false;
   }
 
+  // The window says why instead of showing the engine's own error page.
+  void OnLoadFailed(std::string_view address, LoadFailureCause /*cause*/,
+                    std::string_view reason) override {
+    view_->ShowErrorPage(ErrorPageHtml({.heading = "无法打开页面",
+                                        .reason = std::string(reason),
+                                        .address = std::string(address)}));
+  }
+
   // A page that takes its process down is loaded again only a few times in
   // a row (CrashReloadPolicy); then the window shows why and waits.
   void OnWebProcessEnded(WebProcessEnd why) override {

@@ -12,6 +12,7 @@
 #include "shellkit/core/config.h"
 #include "shellkit/core/crash_reload.h"
 #include "shellkit/core/host.h"
+#include "shellkit/core/network_return.h"
 #include "shellkit/core/page_capabilities.h"
 #include "shellkit/core/shell_keys.h"
 
@@ -50,6 +51,9 @@ class WindowEvents {
   virtual void OnBridgeMessage(const RawBridgeMessage& message, BridgeReplySink reply) = 0;
   // A key the page did not take (no preventDefault); true when the runtime used it.
   virtual bool OnUnhandledKey(ShellKey key, KeyModifiers modifiers) = 0;
+  // The top-level load of `address` failed (not stopped or replaced) for `cause`, as `reason` says.
+  virtual void OnLoadFailed(std::string_view address, LoadFailureCause cause,
+                            std::string_view reason) = 0;
   // The page's web process ended by itself (not by the backend's own request).
   virtual void OnWebProcessEnded(WebProcessEnd why) = 0;
   // The window and its web view are gone.

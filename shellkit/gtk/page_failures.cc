@@ -1,5 +1,7 @@
 #include "shellkit/gtk/page_failures.h"
 
+#include "shellkit/gtk/network_return.h"
+
 namespace shellkit::gtk {
 
 PageFailures::PageFailures(WebKitWebView* view, WindowEvents& events,
@@ -21,7 +23,7 @@ gboolean PageFailures::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char*
   }
   auto* failures = static_cast<PageFailures*>(self);
   std::string address = uri != nullptr ? uri : "";
-  failures->Show({.heading = "无法打开页面", .reason = error->message, .address = address});
+  failures->events_.OnLoadFailed(address, LoadFailureCauseOf(error), error->message);
   if (failures->error_page_shown_) failures->error_page_shown_(address, error);
   return TRUE;
 }
@@ -33,12 +35,6 @@ void PageFailures::OnWebProcessTerminated(WebKitWebView*,
   static_cast<PageFailures*>(self)->events_.OnWebProcessEnded(
       reason == WEBKIT_WEB_PROCESS_CRASHED ? WebProcessEnd::kCrashed
                                            : WebProcessEnd::kMemoryLimit);
-}
-
-void PageFailures::Show(const ErrorPage& page) {
-  // A neutral address: the error page gets no rights of the page it stands for.
-  std::string html = ErrorPageHtml(page);
-  webkit_web_view_load_alternate_html(view_, html.c_str(), kErrorPageAddress.data(), nullptr);
 }
 
 }  // namespace shellkit::gtk

@@ -7,13 +7,12 @@
 #include <string>
 
 #include "shellkit/core/backend.h"
-#include "shellkit/core/error_page.h"
 
 namespace shellkit::gtk {
 
-// What a web view shows when a page cannot be loaded: an error page saying
-// why. A web process that ends by itself is reported to the runtime, which
-// decides between loading the page again and an error page.
+// Reports the page failures of a web view to the runtime, which decides what
+// the window shows: a load that failed (the engine shows no page of its own),
+// and a web process that ended by itself.
 class PageFailures {
  public:
   // Told that the error page for a failed load of `address` is shown.
@@ -30,7 +29,6 @@ class PageFailures {
                                GError* error, gpointer self);
   static void OnWebProcessTerminated(WebKitWebView* view,
                                      WebKitWebProcessTerminationReason reason, gpointer self);
-  void Show(const ErrorPage& page);
 
   WebKitWebView* view_;  // Owned by the window's widget tree; outlives this.
   WindowEvents& events_;

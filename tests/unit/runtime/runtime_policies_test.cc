@@ -87,6 +87,27 @@ TEST(RuntimePoliciesTest, KeysThePageDidNotTakeReloadOrChangeFullScreen) {
   }
 }
 
+// A page that cannot be loaded is replaced by the shell's error page, which
+// says why and offers to load the address again.
+TEST(RuntimePoliciesTest, AFailedLoadShowsTheErrorPageForItsAddressAndReason) {
+  FakeBackend backend;
+  std::ostringstream log;
+  backend.loop = [&](FakeBackend& b) {
+    FakeBackend::Created* main = b.Find("main");
+    main->events->OnLoadFailed("https://www.example.test/p/<home>", LoadFailureCause::kTls,
+                               "Unacceptable TLS certificate");
+    EXPECT_EQ(main->window->error_pages,
+              (std::vector<std::string>{ErrorPageHtml({.heading = "无法打开页面",
+                                                       .reason = "Unacceptable TLS certificate",
+                                                       .address = "https://www.example.test/p/<home>"})}));
+    EXPECT_NE(main->window->error_pages.back().find("https://www.example.test/p/&lt;home&gt;"),
+              std::string::npos);
+  };
+  AppRuntime runtime(AppParts{}, Context(), backend, log);
+  ASSERT_TRUE(runtime.Run().has_value());
+  EXPECT_EQ(log.str(), "");
+}
+
 // A page whose process keeps ending is loaded again CrashReloadPolicy's
 // number of times, then the window shows the error page for its address.
 TEST(RuntimePoliciesTest, AnEndedWebProcessReloadsUntilThePolicyShowsTheErrorPage) {
