@@ -30,6 +30,29 @@ class AppRuntime::Window final : public WindowEvents {
   BackendWindow* view() const { return view_.get(); }
   const BridgeEndpoint& endpoint() const { return endpoint_; }
 
+  // Any page but the error page makes the window forget the address it
+  // would load again when the network is back.
+  void OnLoadStarted(std::string_view href) override {
+    if (href != kErrorPageAddress) network_return_.OnOtherPageStarted();
+  }
+
+  // NetworkReturnReload: the error page of a network failure turns into its
+  // page again once the network is back.
+  void OnNetworkChanged(bool available) {
+    if (closed_) return;
+    std::optional<std::string> address = network_return_.OnNetworkChanged(available);
+    if (!address) return;
+    runtime_.log_ << "[shellkit] the network is back; loading " << *address << " again"
+                  << std::endl;
+    std::optional<Url> url = Url::Parse(*address);
+    std::expected<void, std::string> loaded =
+        url ? view_->Navigate(*url) : std::unexpected("not a valid address");
+    if (!loaded) {
+      runtime_.log_ << "[shellkit] window '" << endpoint_.window_label()
+                    << "' cannot load it: " << loaded.error() << std::endl;
+    }
+  }
+
   void OnDocumentCommitted(std::string_view href) override {
     committed_href_ = href;
     runtime_.listeners_.DocumentGone(endpoint_.window_label());
@@ -101,11 +124,12 @@ class AppRuntime::Window final : public WindowEvents {
   }
 
   // The window says why instead of showing the engine's own error page.
-  void OnLoadFailed(std::string_view address, LoadFailureCause /*cause*/,
+  void OnLoadFailed(std::string_view address, LoadFailureCause cause,
                     std::string_view reason) override {
     view_->ShowErrorPage(ErrorPageHtml({.heading = "无法打开页面",
                                         .reason = std::string(reason),
                                         .address = std::string(address)}));
+    network_return_.OnErrorPageShown(std::string(address), cause);
   }
 
   // A page that takes its process down is loaded again only a few times in
@@ -129,6 +153,7 @@ class AppRuntime::Window final : public WindowEvents {
   }
 
   void OnClosed() override {
+    closed_ = true;
     runtime_.listeners_.DocumentGone(endpoint_.window_label());
     endpoint_.Close();
   }
@@ -140,6 +165,8 @@ class AppRuntime::Window final : public WindowEvents {
   // Address of the document last committed.
   std::string committed_href_;
   CrashReloadPolicy crash_reload_;
+  NetworkReturnReload network_return_;
+  bool closed_ = false;
 };
 
 AppRuntime::AppRuntime(AppParts parts, AppContext context, Backend& backend,
@@ -232,6 +259,10 @@ void AppRuntime::OnStarted() {
       backend_.Quit();
     }
   }
+}
+
+void AppRuntime::OnNetworkChanged(bool available) {
+  for (auto& [label, window] : windows_) window->OnNetworkChanged(available);
 }
 
 void AppRuntime::OnEndRequested() {

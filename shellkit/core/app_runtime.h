@@ -53,6 +53,7 @@ class AppRuntime final : public AppHandle, private AppEvents {
   // Closes every window without asking its page; the loop ends with the
   // last one.
   void OnEndRequested() override;
+  void OnNetworkChanged(bool available) override;
   std::vector<std::string> PageScripts() const;
 
   AppParts parts_;

@@ -38,6 +38,8 @@ using BridgeReplySink = std::function<void(std::string text)>;
 class WindowEvents {
  public:
   virtual ~WindowEvents() = default;
+  // The engine started a top-level load of `href`.
+  virtual void OnLoadStarted(std::string_view href) = 0;
   // The engine committed a new top-level document at `href`.
   virtual void OnDocumentCommitted(std::string_view href) = 0;
   // The shell's page-side channel saw the DOM of the document at `href` ready.
@@ -96,6 +98,8 @@ class AppEvents {
   virtual void OnStarted() = 0;
   // The system asks the program to end (a signal, the session ending).
   virtual void OnEndRequested() = 0;
+  // The system's network became available, or unavailable.
+  virtual void OnNetworkChanged(bool available) = 0;
 };
 
 // The engine- and toolkit-specific half of the application, in the spirit of

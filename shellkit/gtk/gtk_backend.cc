@@ -1,6 +1,7 @@
 #include "shellkit/gtk/gtk_backend.h"
 
 #include "shellkit/gtk/local_scheme.h"
+#include "shellkit/gtk/network_monitor.h"
 #include "shellkit/gtk/quit_signals.h"
 #include "shellkit/gtk/single_instance.h"
 #include "shellkit/gtk/webview_window.h"
@@ -21,6 +22,7 @@ std::expected<void, std::string> GtkBackend::Run(const AppSetup& setup, AppEvent
   g_signal_connect(app_.get(), "activate", G_CALLBACK(OnActivate), this);
   if (HandOverToRunningInstance(G_APPLICATION(app_.get()))) return {};
   QuitSignals quit_signals([&events](int) { events.OnEndRequested(); });
+  NetworkMonitorWatch network([&events](bool available) { events.OnNetworkChanged(available); });
   int status = g_application_run(G_APPLICATION(app_.get()), 0, nullptr);
   if (status != 0) {
     return std::unexpected("the event loop ended with status " + std::to_string(status));

@@ -1,12 +1,39 @@
 #include "shellkit/gtk/page_failures.h"
 
-#include "shellkit/gtk/network_return.h"
-
 namespace shellkit::gtk {
+namespace {
 
-PageFailures::PageFailures(WebKitWebView* view, WindowEvents& events,
-                           ErrorPageShown error_page_shown)
-    : view_(view), events_(events), error_page_shown_(std::move(error_page_shown)) {
+// What a load failure reported by the engine was, for the runtime.
+LoadFailureCause LoadFailureCauseOf(const GError* error) {
+  if (error == nullptr) return LoadFailureCause::kOther;
+  if (error->domain == G_RESOLVER_ERROR) return LoadFailureCause::kHostNotFound;
+  if (error->domain == G_TLS_ERROR) return LoadFailureCause::kTls;
+  if (error->domain != G_IO_ERROR) return LoadFailureCause::kOther;
+  switch (error->code) {
+    case G_IO_ERROR_CONNECTION_REFUSED:
+      return LoadFailureCause::kConnectionRefused;
+    case G_IO_ERROR_CONNECTION_CLOSED:
+    case G_IO_ERROR_NOT_CONNECTED:
+    case G_IO_ERROR_PARTIAL_INPUT:
+      return LoadFailureCause::kConnectionLost;
+    case G_IO_ERROR_HOST_NOT_FOUND:
+      return LoadFailureCause::kHostNotFound;
+    case G_IO_ERROR_HOST_UNREACHABLE:
+    case G_IO_ERROR_NETWORK_UNREACHABLE:
+      return LoadFailureCause::kUnreachable;
+    case G_IO_ERROR_TIMED_OUT:
+      return LoadFailureCause::kTimedOut;
+    case G_IO_ERROR_PROXY_FAILED:
+      return LoadFailureCause::kProxyFailed;
+    default:
+      return LoadFailureCause::kOther;
+  }
+}
+
+}  // namespace
+
+PageFailures::PageFailures(WebKitWebView* view, WindowEvents& events)
+    : view_(view), events_(events) {
   g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
 }
@@ -24,7 +51,6 @@ gboolean PageFailures::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char*
   auto* failures = static_cast<PageFailures*>(self);
   std::string address = uri != nullptr ? uri : "";
   failures->events_.OnLoadFailed(address, LoadFailureCauseOf(error), error->message);
-  if (failures->error_page_shown_) failures->error_page_shown_(address, error);
   return TRUE;
 }
 

@@ -3,9 +3,6 @@
 
 #include <webkit/webkit.h>
 
-#include <functional>
-#include <string>
-
 #include "shellkit/core/backend.h"
 
 namespace shellkit::gtk {
@@ -15,11 +12,8 @@ namespace shellkit::gtk {
 // and a web process that ended by itself.
 class PageFailures {
  public:
-  // Told that the error page for a failed load of `address` is shown.
-  using ErrorPageShown = std::function<void(const std::string& address, const GError* error)>;
-
   // Watches `view` until destroyed, reporting to `events`, which outlives it.
-  PageFailures(WebKitWebView* view, WindowEvents& events, ErrorPageShown error_page_shown);
+  PageFailures(WebKitWebView* view, WindowEvents& events);
   ~PageFailures();
   PageFailures(const PageFailures&) = delete;
   PageFailures& operator=(const PageFailures&) = delete;
@@ -32,7 +26,6 @@ class PageFailures {
 
   WebKitWebView* view_;  // Owned by the window's widget tree; outlives this.
   WindowEvents& events_;
-  ErrorPageShown error_page_shown_;
 };
 
 }  // namespace shellkit::gtk

@@ -44,11 +44,7 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   RefuseFileNavigations(view_);
   if (setup.capabilities != nullptr) DecidePermissionRequests(view_, *setup.capabilities);
-  network_return_ = std::make_unique<NetworkReturnWatch>(view_);
-  failures_ = std::make_unique<PageFailures>(
-      view_, events_, [this](const std::string& address, const GError* error) {
-        network_return_->OnErrorPageShown(address, error);
-      });
+  failures_ = std::make_unique<PageFailures>(view_, events_);
 
   const WindowConfig& config = *setup.config;
   window_ = GTK_WINDOW(gtk_application_window_new(app));
@@ -72,7 +68,6 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
 GtkWebviewWindow::~GtkWebviewWindow() {
   close_guard_.reset();
   file_chooser_.reset();
-  network_return_.reset();
   if (window_ == nullptr) return;
   failures_.reset();
   g_signal_handlers_disconnect_by_data(view_, this);
@@ -94,7 +89,10 @@ void GtkWebviewWindow::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event,
   // The started notification waits for the document's DOM (the channel's
   // ready notice): page scripts evaluated before the body exists can leave
   // the view unpainted.
-  if (event == WEBKIT_LOAD_COMMITTED) {
+  if (event == WEBKIT_LOAD_STARTED) {
+    const char* uri = webkit_web_view_get_uri(view);
+    window->events_.OnLoadStarted(uri != nullptr ? uri : "");
+  } else if (event == WEBKIT_LOAD_COMMITTED) {
     const char* uri = webkit_web_view_get_uri(view);
     window->committed_uri_ = uri != nullptr ? uri : "";
     window->events_.OnDocumentCommitted(window->committed_uri_);

@@ -13,7 +13,6 @@
 #include "shellkit/gtk/file_chooser.h"
 #include "shellkit/gtk/gobject_ptr.h"
 #include "shellkit/gtk/ipc_channel.h"
-#include "shellkit/gtk/network_return.h"
 #include "shellkit/gtk/page_failures.h"
 
 namespace shellkit::gtk {
@@ -81,7 +80,6 @@ class GtkWebviewWindow final : public BackendWindow {
   // Only while the view exists.
   std::unique_ptr<CloseRequestGuard> close_guard_;
   std::unique_ptr<FileInputChooser> file_chooser_;
-  std::unique_ptr<NetworkReturnWatch> network_return_;
   std::unique_ptr<PageFailures> failures_;
   // Address of the document now shown, as committed by the engine.
   std::string committed_uri_;

@@ -33,6 +33,7 @@ class FakeBackend final : public Backend {
     app_setup = setup;
     activate = [&events] { events.OnStarted(); };
     end_requested = [&events] { events.OnEndRequested(); };
+    network_changed = [&events](bool available) { events.OnNetworkChanged(available); };
     if (!run_failure.empty()) return std::unexpected(run_failure);
     if (run_before_start) run_before_start(*this);
     if (quit_requested) return {};
@@ -71,6 +72,7 @@ class FakeBackend final : public Backend {
   // the program) and to the system's request to end.
   std::function<void()> activate;
   std::function<void()> end_requested;
+  std::function<void(bool available)> network_changed;
   std::deque<Created> created;
 
  private:

@@ -108,6 +108,56 @@ TEST(RuntimePoliciesTest, AFailedLoadShowsTheErrorPageForItsAddressAndReason) {
   EXPECT_EQ(log.str(), "");
 }
 
+// The error page of a network failure turns into its page again, once, when
+// the network comes back; nothing else is loaded by itself.
+TEST(RuntimePoliciesTest, TheNetworkComingBackLoadsTheFailedPageOfANetworkFailureOnce) {
+  const std::string address = "https://www.example.test/p/home";
+  struct Case {
+    const char* name;
+    LoadFailureCause cause;
+    // What happens in the window between the error page and the network's return.
+    std::string started;
+    bool close;
+    bool loaded_again;
+  };
+  const std::vector<Case> cases = {
+      {"host not found", LoadFailureCause::kHostNotFound, "", false, true},
+      {"connection refused", LoadFailureCause::kConnectionRefused, "", false, true},
+      {"the error page's own load", LoadFailureCause::kTimedOut,
+       std::string(kErrorPageAddress), false, true},
+      {"a refused certificate", LoadFailureCause::kTls, "", false, false},
+      {"an engine error", LoadFailureCause::kOther, "", false, false},
+      {"another page started", LoadFailureCause::kUnreachable,
+       "https://www.example.test/p/other", false, false},
+      {"the window closed", LoadFailureCause::kConnectionLost, "", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeBackend backend;
+    std::ostringstream log;
+    backend.loop = [&](FakeBackend& b) {
+      FakeBackend::Created* main = b.Find("main");
+      main->window->navigations.clear();
+      main->events->OnLoadStarted(address);
+      main->events->OnLoadFailed(address, c.cause, "failed");
+      if (!c.started.empty()) main->events->OnLoadStarted(c.started);
+      if (c.close) main->events->OnClosed();
+      b.network_changed(false);
+      EXPECT_TRUE(main->window->navigations.empty());
+      b.network_changed(true);
+      b.network_changed(true);
+      std::vector<std::string> expected;
+      if (c.loaded_again) expected = {address};
+      EXPECT_EQ(main->window->navigations, expected);
+    };
+    AppRuntime runtime(AppParts{}, Context(), backend, log);
+    ASSERT_TRUE(runtime.Run().has_value());
+    EXPECT_EQ(log.str(), c.loaded_again
+                             ? "[shellkit] the network is back; loading " + address + " again\n"
+                             : "");
+  }
+}
+
 // A page whose process keeps ending is loaded again CrashReloadPolicy's
 // number of times, then the window shows the error page for its address.
 TEST(RuntimePoliciesTest, AnEndedWebProcessReloadsUntilThePolicyShowsTheErrorPage) {
