@@ -6,6 +6,7 @@
 
 #include "shellkit/core/app_id.h"
 #include "shellkit/core/data_directory.h"
+#include "shellkit/core/download_destination.h"
 #include "shellkit/core/error_page.h"
 #include "shellkit/core/js_sources.h"
 #include "shellkit/core/local_origin.h"
@@ -150,6 +151,12 @@ class AppRuntime::Window final : public WindowEvents {
         ErrorPageHtml({.heading = "页面意外退出",
                        .reason = "The page stopped unexpectedly several times in a row.",
                        .address = address}));
+  }
+
+  std::optional<std::filesystem::path> OnDownloadDestination(
+      std::string_view suggested, std::string_view temporary_suffix) override {
+    return DownloadDestination(runtime_.backend_.platform(), suggested, temporary_suffix,
+                               runtime_.log_);
   }
 
   void OnClosed() override {

@@ -2,8 +2,10 @@
 #define SHELLKIT_CORE_BACKEND_H_
 
 #include <expected>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,18 +48,20 @@ class WindowEvents {
   virtual void OnDocumentReady(const RawText& href) = 0;
   // The top-level load finished.
   virtual void OnLoadFinished() = 0;
-  // Files are dragged over the window or dropped on it: one of the events of
-  // file_drop.h, to be passed on to the page only if it may hear it.
+  // Files are dragged over or dropped on the window (an event of file_drop.h).
   virtual void OnFileDragEvent(std::string_view event, const Json& payload) = 0;
   // A message of the shell's page-side channel, to be answered through `reply`.
   virtual void OnBridgeMessage(const RawBridgeMessage& message, BridgeReplySink reply) = 0;
   // A key the page did not take (no preventDefault); true when the runtime used it.
   virtual bool OnUnhandledKey(ShellKey key, KeyModifiers modifiers) = 0;
-  // The top-level load of `address` failed (not stopped or replaced) for `cause`, as `reason` says.
+  // The top-level load of `address` failed (not stopped or replaced by another).
   virtual void OnLoadFailed(std::string_view address, LoadFailureCause cause,
                             std::string_view reason) = 0;
   // The page's web process ended by itself (not by the backend's own request).
   virtual void OnWebProcessEnded(WebProcessEnd why) = 0;
+  // Where to save a download named `suggested` (the engine first writes it + suffix); none: cancel.
+  virtual std::optional<std::filesystem::path> OnDownloadDestination(
+      std::string_view suggested, std::string_view temporary_suffix) = 0;
   // The window and its web view are gone.
   virtual void OnClosed() = 0;
 };
@@ -68,11 +72,9 @@ class BackendWindow : public WebviewWindow {
  public:
   // Shows the window and gives it focus.
   virtual void Present() = 0;
-  // Hands the current document's bridge key to the shell's page-side channel,
-  // out of reach of page code.
+  // Hands the document's bridge key to the page-side channel, out of page code's reach.
   virtual void DeliverDocumentKey(std::string_view key) = 0;
-  // Closes the window at once, without asking its page (the program is
-  // ending).
+  // Closes the window at once, without asking its page (the program is ending).
   virtual void CloseWithoutAsking() = 0;
   // Loads the current page again.
   virtual void Reload() = 0;
@@ -94,7 +96,7 @@ struct AppSetup {
 class AppEvents {
  public:
   virtual ~AppEvents() = default;
-  // The loop can make windows, or another start of the program asks for the running one.
+  // The loop can make windows, or another start of the program asks for this one.
   virtual void OnStarted() = 0;
   // The system asks the program to end (a signal, the session ending).
   virtual void OnEndRequested() = 0;
@@ -107,18 +109,16 @@ class AppEvents {
 class Backend {
  public:
   virtual ~Backend() = default;
-  // Runs the event loop as `setup` says, reporting to `events`, and returns when it ends.
+  // Runs the event loop as `setup` says, reporting to `events`, until it ends.
   virtual std::expected<void, std::string> Run(const AppSetup& setup, AppEvents& events) = 0;
-  // Makes a window (hidden) from `setup`; it reports to `events`, which
-  // outlives it.
+  // Makes a hidden window from `setup`, reporting to `events` (which outlives it).
   virtual std::unique_ptr<BackendWindow> CreateWindow(WindowSetup setup,
                                                       WindowEvents& events) = 0;
   // Ends the event loop soon; Run then returns.
   virtual void Quit() = 0;
   // The system services built-in commands use.
   virtual Platform& platform() = 0;
-  // The user's data folder, under which relative profile folders go; empty
-  // when unknown.
+  // The user's data folder, under which relative profile folders go; empty if unknown.
   virtual std::string UserDataFolder() const = 0;
 };
 

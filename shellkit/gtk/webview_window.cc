@@ -2,6 +2,7 @@
 
 #include "shellkit/core/error_page.h"
 #include "shellkit/gtk/download_notice.h"
+#include "shellkit/gtk/downloads.h"
 #include "shellkit/gtk/drop_target.h"
 #include "shellkit/gtk/key_bindings.h"
 #include "shellkit/gtk/navigation_policy.h"
@@ -42,6 +43,7 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
                                        nullptr));
   webkit_settings_set_enable_javascript(webkit_web_view_get_settings(view_), TRUE);
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
+  SaveDownloadsWhereTheRuntimeSays(session_.get(), events_);
   RefuseFileNavigations(view_);
   if (setup.capabilities != nullptr) DecidePermissionRequests(view_, *setup.capabilities);
   failures_ = std::make_unique<PageFailures>(view_, events_);

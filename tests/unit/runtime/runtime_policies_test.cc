@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -192,6 +194,71 @@ TEST(RuntimePoliciesTest, AnEndedWebProcessReloadsUntilThePolicyShowsTheErrorPag
             "[shellkit] the web process of window 'main' crashed; loading the page again\n"
             "[shellkit] the web process of window 'main' crashed; loading the page again\n"
             "[shellkit] the web process of window 'main' crashed; showing the error page\n");
+}
+
+// A folder of its own per test, removed afterwards.
+class TemporaryFolder {
+ public:
+  TemporaryFolder()
+      : path_(std::filesystem::temp_directory_path() /
+              ("runtime-policies-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TemporaryFolder() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void Touch(const std::filesystem::path& path) { std::ofstream(path) << "x"; }
+
+// Where a download goes is the runtime's: the download folder (made when
+// missing, the home folder when there is none), the last element of the
+// suggested name, and a number while the name or its temporary name is taken.
+TEST(RuntimePoliciesTest, DownloadsGoToTheDownloadFolderUnderANameOfTheirOwn) {
+  TemporaryFolder home;
+  const std::filesystem::path downloads = home.path() / "下载" / "models";
+  FakeBackend backend;
+  std::ostringstream log;
+  backend.loop = [&](FakeBackend& b) {
+    auto& platform = static_cast<testing::FakePlatform&>(b.platform());
+    platform.directories = {{"download", downloads.string()}, {"home", home.path().string()}};
+    WindowEvents& events = *b.Find("main")->events;
+    EXPECT_EQ(events.OnDownloadDestination("../../etc/part.step", ".part"), downloads / "part.step");
+    ASSERT_TRUE(std::filesystem::is_directory(downloads));
+    Touch(downloads / "part.step");
+    EXPECT_EQ(events.OnDownloadDestination("part.step", ".part"), downloads / "part (1).step");
+    // Only the temporary name is there: the name is taken all the same.
+    Touch(downloads / "part (1).step.part");
+    EXPECT_EQ(events.OnDownloadDestination("part.step", ".part"), downloads / "part (2).step");
+    EXPECT_EQ(events.OnDownloadDestination("", ".part"), downloads / "download");
+    platform.directories.erase("download");
+    EXPECT_EQ(events.OnDownloadDestination("notes.txt", ".part"), home.path() / "notes.txt");
+  };
+  AppRuntime runtime(AppParts{}, Context(), backend, log);
+  ASSERT_TRUE(runtime.Run().has_value());
+  EXPECT_EQ(log.str(), "");
+}
+
+TEST(RuntimePoliciesTest, ADownloadWithEveryNameInUseIsNotSaved) {
+  TemporaryFolder downloads;
+  Touch(downloads.path() / "part.step");
+  for (int i = 1; i <= 9999; ++i) {
+    Touch(downloads.path() / ("part (" + std::to_string(i) + ").step"));
+  }
+  FakeBackend backend;
+  std::ostringstream log;
+  backend.loop = [&](FakeBackend& b) {
+    static_cast<testing::FakePlatform&>(b.platform()).directories = {
+        {"download", downloads.path().string()}};
+    EXPECT_EQ(b.Find("main")->events->OnDownloadDestination("part.step", ".part"), std::nullopt);
+  };
+  AppRuntime runtime(AppParts{}, Context(), backend, log);
+  ASSERT_TRUE(runtime.Run().has_value());
+  EXPECT_EQ(log.str(), "[shellkit] download of part.step not saved: every name is in use\n");
 }
 
 }  // namespace
