@@ -159,6 +159,12 @@ class AppRuntime::Window final : public WindowEvents {
                                runtime_.log_);
   }
 
+  // A CAD page's ".step,.stp" narrows the chooser, which the engine would
+  // not do for extensions.
+  std::optional<FileChooserFilter> OnFileChooserRequested(std::string_view accept) override {
+    return FileChooserFilterFor(accept);
+  }
+
   void OnClosed() override {
     closed_ = true;
     runtime_.listeners_.DocumentGone(endpoint_.window_label());

@@ -13,6 +13,7 @@
 #include "shellkit/core/bridge_endpoint.h"
 #include "shellkit/core/config.h"
 #include "shellkit/core/crash_reload.h"
+#include "shellkit/core/file_accept.h"
 #include "shellkit/core/host.h"
 #include "shellkit/core/network_return.h"
 #include "shellkit/core/page_capabilities.h"
@@ -62,6 +63,8 @@ class WindowEvents {
   // Where to save a download named `suggested` (the engine first writes it + suffix); none: cancel.
   virtual std::optional<std::filesystem::path> OnDownloadDestination(
       std::string_view suggested, std::string_view temporary_suffix) = 0;
+  // The page's file input of `accept` asks for a chooser: its filter; none: the engine's own.
+  virtual std::optional<FileChooserFilter> OnFileChooserRequested(std::string_view accept) = 0;
   // The window and its web view are gone.
   virtual void OnClosed() = 0;
 };

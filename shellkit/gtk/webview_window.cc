@@ -61,7 +61,8 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
   gtk_window_set_child(window_, WrapWithDownloadNotices(view_, session_.get()));
   g_signal_connect(window_, "destroy", G_CALLBACK(OnDestroy), this);
   close_guard_ = std::make_unique<CloseRequestGuard>(window_, view_);
-  file_chooser_ = std::make_unique<FileInputChooser>(content_manager_.get(), view_, window_);
+  file_chooser_ =
+      std::make_unique<FileInputChooser>(content_manager_.get(), view_, window_, events_);
   InstallShellKeys(window_, events_);
   if (config.drag_drop) InstallFileDropTarget(window_, file_drop_);
   if (!config.zoom_hotkeys) BlockPinchZoom(window_);

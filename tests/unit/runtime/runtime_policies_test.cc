@@ -196,6 +196,24 @@ TEST(RuntimePoliciesTest, AnEndedWebProcessReloadsUntilThePolicyShowsTheErrorPag
             "[shellkit] the web process of window 'main' crashed; showing the error page\n");
 }
 
+// The chooser of a file input that names extensions is narrowed to them;
+// one that names only MIME types is the engine's own.
+TEST(RuntimePoliciesTest, AFileInputsExtensionsBecomeTheChoosersFilter) {
+  FakeBackend backend;
+  std::ostringstream log;
+  backend.loop = [&](FakeBackend& b) {
+    WindowEvents& events = *b.Find("main")->events;
+    std::optional<FileChooserFilter> filter = events.OnFileChooserRequested(".STEP, .stp,model/step,.step");
+    ASSERT_TRUE(filter.has_value());
+    EXPECT_EQ(filter->label, ".step, .stp");
+    EXPECT_EQ(filter->extensions, (std::vector<std::string>{"step", "stp"}));
+    EXPECT_EQ(events.OnFileChooserRequested("image/png,image/*"), std::nullopt);
+    EXPECT_EQ(events.OnFileChooserRequested(""), std::nullopt);
+  };
+  AppRuntime runtime(AppParts{}, Context(), backend, log);
+  ASSERT_TRUE(runtime.Run().has_value());
+}
+
 // A folder of its own per test, removed afterwards.
 class TemporaryFolder {
  public:
