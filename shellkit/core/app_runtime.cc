@@ -57,6 +57,7 @@ class AppRuntime::Window final : public WindowEvents {
   void OnDocumentCommitted(std::string_view href) override {
     committed_href_ = href;
     runtime_.listeners_.DocumentGone(endpoint_.window_label());
+    frames_.Reset();
     std::expected<std::string, std::string> key = endpoint_.StartDocument(href);
     if (!key) {
       runtime_.log_ << "[shellkit] window '" << endpoint_.window_label()
@@ -83,10 +84,39 @@ class AppRuntime::Window final : public WindowEvents {
       return;
     }
     std::uint64_t id = call->id;
-    Responder responder([send = std::move(reply), id](Responder::Reply answer) {
+    // The call holds its place among the document's calls on their way
+    // until it is answered.
+    auto ticket = std::make_shared<CallTicket>(std::move(call->ticket));
+    Responder responder([send = std::move(reply), id, ticket](Responder::Reply answer) mutable {
       send(BridgeEndpoint::Reply(id, answer));
+      ticket.reset();
     });
     runtime_.router_.Dispatch(call->request, std::move(responder), runtime_);
+  }
+
+  void OnFrameDocument(const RawText& origin) override {
+    frames_.Add(origin.state == FieldState::kPresent ? std::string_view(origin.value) : "null");
+  }
+
+  bool OnCapabilityRequest(Capability capability, std::string_view page_url) override {
+    CapabilityDecision decision =
+        runtime_.context_.capabilities.Decide(capability, page_url, frames_);
+    if (!decision.granted) {
+      runtime_.log_ << "[shellkit] refused " << CapabilityName(capability) << " to " << page_url;
+      if (decision.refused_for_frame) {
+        if (decision.frame_origin.empty()) {
+          runtime_.log_ << ": it holds frames of more than " << PageFrames::kMaxOrigins << " origins";
+        } else {
+          runtime_.log_ << ": it holds a frame of " << decision.frame_origin;
+        }
+      }
+      runtime_.log_ << std::endl;
+    }
+    return decision.granted;
+  }
+
+  bool CapabilityState(Capability capability, std::string_view origin) override {
+    return runtime_.context_.capabilities.Decide(capability, origin, frames_).granted;
   }
 
   // Paths of dragged files go only to a document whose address may listen
@@ -174,6 +204,8 @@ class AppRuntime::Window final : public WindowEvents {
  private:
   AppRuntime& runtime_;
   BridgeEndpoint endpoint_;
+  // The frames of the document shown now.
+  PageFrames frames_;
   std::unique_ptr<BackendWindow> view_;
   // Address of the document last committed.
   std::string committed_href_;
@@ -251,8 +283,7 @@ void AppRuntime::OnStarted() {
         .data_directory = ResolveDataDirectory(std::string(config.data_directory),
                                                config.label, user_data_folder)
                               .string(),
-        .page_scripts = page_scripts,
-        .capabilities = &context_.capabilities});
+        .page_scripts = page_scripts});
     std::string address = LocalPageAddress(config.url);
     std::optional<Url> url = Url::Parse(address);
     std::expected<void, std::string> loaded =

@@ -30,8 +30,6 @@ struct WindowSetup {
   // Scripts evaluated at document start of every top-level page, in order,
   // in the page's own script world.
   std::vector<std::string> page_scripts;
-  // Decides what the engine may give the pages; outlives the window.
-  const CapabilityPolicy* capabilities = nullptr;
 };
 
 // Sends the reply text of one bridge message back to the page; called once.
@@ -49,6 +47,12 @@ class WindowEvents {
   virtual void OnDocumentReady(const RawText& href) = 0;
   // The top-level load finished.
   virtual void OnLoadFinished() = 0;
+  // A frame below the top-level document shows a document of `origin` (read by the shell's script).
+  virtual void OnFrameDocument(const RawText& origin) = 0;
+  // The engine asks whether the page at `page_url` may have `capability`; a refusal is logged.
+  virtual bool OnCapabilityRequest(Capability capability, std::string_view page_url) = 0;
+  // What such a request would get for a document of `origin` querying its state; not logged.
+  virtual bool CapabilityState(Capability capability, std::string_view origin) = 0;
   // Files are dragged over or dropped on the window (an event of file_drop.h).
   virtual void OnFileDragEvent(std::string_view event, const Json& payload) = 0;
   // A message of the shell's page-side channel, to be answered through `reply`.

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 #include "shellkit/core/ipc.h"
 #include "shellkit/core/local_origin.h"
@@ -82,6 +83,45 @@ std::string DocumentKeyScript(std::string_view key) {
          "; if (globalThis.__shellkitForward) globalThis.__shellkitForward();";
 }
 
+CallTicket::CallTicket(std::shared_ptr<CallsOnTheirWay> counts, std::size_t bytes)
+    : counts_(std::move(counts)), bytes_(bytes) {
+  counts_->calls += 1;
+  counts_->bytes += bytes_;
+}
+
+CallTicket::CallTicket(CallTicket&& other) noexcept
+    : counts_(std::move(other.counts_)), bytes_(std::exchange(other.bytes_, 0)) {}
+
+CallTicket& CallTicket::operator=(CallTicket&& other) noexcept {
+  if (this != &other) {
+    GiveBack();
+    counts_ = std::move(other.counts_);
+    bytes_ = std::exchange(other.bytes_, 0);
+  }
+  return *this;
+}
+
+CallTicket::~CallTicket() { GiveBack(); }
+
+void CallTicket::GiveBack() {
+  if (!counts_) return;
+  counts_->calls -= 1;
+  counts_->bytes -= bytes_;
+  counts_.reset();
+  bytes_ = 0;
+}
+
+std::string TooManyCallsText() {
+  return "this page already has " + std::to_string(kMaxCallsOnTheirWay) +
+         " command calls on their way, the most it may; wait for their answers";
+}
+
+std::string TooManyBytesText() {
+  return "this page's command calls on their way would hold more than " +
+         std::to_string(kMaxBytesOnTheirWay / (1024 * 1024)) +
+         " MiB, the most they may; wait for their answers";
+}
+
 BridgeEndpoint::BridgeEndpoint(std::string window_label, RandomSource random)
     : window_label_(std::move(window_label)), random_(std::move(random)) {}
 
@@ -90,6 +130,7 @@ std::expected<std::string, std::string> BridgeEndpoint::StartDocument(
   document_ = BridgeDocument{.href = std::string(href), .origin = OriginOf(href), .key = {}};
   last_href_ = document_.href;
   last_origin_ = document_.origin;
+  on_their_way_ = std::make_shared<CallsOnTheirWay>();
   std::array<unsigned char, kKeyBytes> bytes{};
   std::expected<void, std::string> filled = random_(bytes);
   if (!filled) {
@@ -131,6 +172,10 @@ std::expected<AcceptedCall, std::string> BridgeEndpoint::Receive(
     last_origin_ = OriginOf(fields->href);
   }
   if (last_origin_.empty() || last_origin_ != document_.origin) return refuse(kPageChangedText);
+  const std::size_t size = message.value.size();
+  if (on_their_way_->calls >= kMaxCallsOnTheirWay) return refuse(TooManyCallsText());
+  if (size > kMaxBytesOnTheirWay - on_their_way_->bytes) return refuse(TooManyBytesText());
+  CallTicket ticket(on_their_way_, size);
   std::expected<IpcCall, std::string> call = ParseIpcCall(fields->body);
   if (!call) return refuse(call.error());
   return AcceptedCall{
@@ -141,7 +186,8 @@ std::expected<AcceptedCall, std::string> BridgeEndpoint::Receive(
           .caller = CallerPage{.window_label = window_label_,
                                .kind = IsLocalOrigin(last_origin_) ? PageKind::kLocal
                                                                    : PageKind::kRemote,
-                               .url = last_href_}}};
+                               .url = last_href_}},
+      .ticket = std::move(ticket)};
 }
 
 std::string BridgeEndpoint::Reply(std::uint64_t id, const Responder::Reply& answer) {

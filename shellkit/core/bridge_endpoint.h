@@ -1,8 +1,10 @@
 #ifndef SHELLKIT_CORE_BRIDGE_ENDPOINT_H_
 #define SHELLKIT_CORE_BRIDGE_ENDPOINT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,10 +37,42 @@ std::string BridgeMessageText(std::string_view key, std::string_view href,
 // zeros. 0 for anything else.
 std::uint64_t ParseCallId(std::string_view text);
 
-// A call that passed every check, ready for the router.
+// What the calls of one document hold while they wait for their answers.
+struct CallsOnTheirWay {
+  std::size_t calls = 0;
+  std::size_t bytes = 0;
+};
+
+// A document may have at most this many calls, holding at most this many
+// bytes of messages, on their way at a time.
+inline constexpr std::size_t kMaxCallsOnTheirWay = 64;
+inline constexpr std::size_t kMaxBytesOnTheirWay = 32 * 1024 * 1024;
+
+// An accepted call's share of its document's allowance, given back when the
+// ticket goes (once the call is answered).
+class CallTicket {
+ public:
+  CallTicket() = default;
+  CallTicket(std::shared_ptr<CallsOnTheirWay> counts, std::size_t bytes);
+  CallTicket(CallTicket&& other) noexcept;
+  CallTicket& operator=(CallTicket&& other) noexcept;
+  CallTicket(const CallTicket&) = delete;
+  CallTicket& operator=(const CallTicket&) = delete;
+  ~CallTicket();
+
+ private:
+  void GiveBack();
+
+  std::shared_ptr<CallsOnTheirWay> counts_;
+  std::size_t bytes_ = 0;
+};
+
+// A call that passed every check, ready for the router. Keep `ticket` until
+// the call is answered.
 struct AcceptedCall {
   std::uint64_t id = 0;
   InvokeRequest request;
+  CallTicket ticket;
 };
 
 // What the endpoint knows of the document a window shows now. Everything
@@ -77,9 +111,9 @@ class BridgeEndpoint {
   bool IsCurrentDocument(const RawText& href) const;
 
   // Checks a message: key (constant-time compare), origin of the sender's
-  // address against the committed one, call id, size and nesting of the
-  // body. Accepted: the call with its caller. Refused: the reply text for
-  // the page.
+  // address against the committed one, call id, room among the document's
+  // calls on their way, size and nesting of the body. Accepted: the call
+  // with its caller and its ticket. Refused: the reply text for the page.
   std::expected<AcceptedCall, std::string> Receive(const RawBridgeMessage& message);
 
   // The reply text for call `id`.
@@ -96,6 +130,8 @@ class BridgeEndpoint {
   // the same address call after call, so it is read once, not per call.
   std::string last_href_;
   std::string last_origin_;
+  // The current document's calls on their way; each document has its own.
+  std::shared_ptr<CallsOnTheirWay> on_their_way_ = std::make_shared<CallsOnTheirWay>();
   bool closed_ = false;
 };
 
@@ -113,6 +149,10 @@ inline constexpr std::string_view kForeignCallText =
     "the command call did not come from this page's bridge";
 inline constexpr std::string_view kPageChangedText =
     "the page changed while the command call was on its way";
+// Past kMaxCallsOnTheirWay and kMaxBytesOnTheirWay; the page's channel
+// refuses with the same texts before anything reaches the native side.
+std::string TooManyCallsText();
+std::string TooManyBytesText();
 
 }  // namespace shellkit
 

@@ -12,7 +12,10 @@ namespace shellkit {
 // (its unload handler hangs, or its process is stuck) must not keep the
 // window open: without a leave/stay question within `answer_limit` the
 // window closes anyway. Once the question is shown the user decides, however
-// long that takes.
+// long that takes; once the user said "leave" (or the page did not answer
+// in time) the window closes without asking again, whatever the page does
+// meanwhile. While a close is pending, the questions the page's own
+// navigations raise neither replace the close question nor are shown.
 class CloseRequestPolicy {
  public:
   using Clock = std::chrono::steady_clock;
@@ -22,7 +25,14 @@ class CloseRequestPolicy {
   enum class Action {
     kAskPage,   // ask the page (it closes the window itself when it agrees)
     kWait,      // the page is being asked, or the user is deciding
-    kCloseNow,  // close the window without asking any further
+    kClose,     // close the window without asking any further
+    kCloseNow,  // the page did not answer in time: end it and close
+  };
+
+  // What to do with a leave/stay question the engine raises.
+  enum class Question {
+    kShow,         // show it to the user
+    kAnswerStay,   // answer "stay" at once, unseen
   };
 
   explicit CloseRequestPolicy(Clock::duration answer_limit = kAnswerLimit)
@@ -30,20 +40,26 @@ class CloseRequestPolicy {
 
   // A close request from the user.
   Action OnCloseRequest(Clock::time_point now);
-  // The engine shows a leave/stay question (also for a page that is left by
-  // a navigation: that one is no concern of a close request).
-  void OnQuestionShown();
-  // The user answered it. Staying ends the request; leaving hands the close
-  // back to the engine, which is again given `answer_limit` to do it.
-  void OnQuestionAnswered(bool leave, Clock::time_point now);
+  // The engine raises a leave/stay question: for the close request, or for
+  // a navigation of the page (the engine does not say which).
+  Question OnQuestionRaised();
+  // The user answered the question shown. Leaving a close closes the window;
+  // staying ends the request.
+  Action OnQuestionAnswered(bool leave);
   // Time passed while a request is open; kCloseNow once the page has not
   // answered in time.
-  Action OnTick(Clock::time_point now) const;
+  Action OnTick(Clock::time_point now);
   // When OnTick next needs to be called, if at all.
   std::optional<Clock::time_point> deadline() const;
 
  private:
-  enum class State { kIdle, kAskingPage, kQuestionShown };
+  enum class State {
+    kIdle,
+    kNavigationQuestion,  // a question of the page's own, no close asked
+    kAskingPage,
+    kCloseQuestion,
+    kClosing,
+  };
 
   Clock::duration answer_limit_;
   State state_ = State::kIdle;

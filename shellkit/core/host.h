@@ -61,9 +61,8 @@ class WebviewWindow {
   virtual bool is_resizable() const = 0;
   virtual std::string theme() const = 0;
   virtual void ToggleMaximize() = 0;
-  // Delivers a named event to the page's listeners (EventDeliveryScript through
-  // EvaluateScript), the same way on every backend.
-  void EmitToPage(std::string_view event, const Json& payload);
+  // Delivers a named event to the page's listeners.
+  virtual void EmitToPage(std::string_view event, const Json& payload) = 0;
 
   // Facts a backend may not know; the defaults are those of a new window.
   virtual bool is_maximizable() const { return true; }

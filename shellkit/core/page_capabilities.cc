@@ -85,4 +85,19 @@ bool CapabilityPolicy::Grants(Capability capability, std::string_view page_url) 
   });
 }
 
+CapabilityDecision CapabilityPolicy::Decide(Capability capability, std::string_view page_url,
+                                            const PageFrames& frames) const {
+  if (!Grants(capability, page_url)) return {};
+  if (frames.overflowed()) return {.granted = false, .refused_for_frame = true, .frame_origin = {}};
+  for (const std::string& origin : frames.origins()) {
+    // An origin counts as the address of its root, and only when it is
+    // written exactly as an origin is serialised ("null" does not parse).
+    std::optional<Url> root = Url::Parse(origin + "/");
+    if (!root || root->origin() != origin || !Grants(capability, root->href())) {
+      return {.granted = false, .refused_for_frame = true, .frame_origin = origin};
+    }
+  }
+  return {.granted = true, .refused_for_frame = false, .frame_origin = {}};
+}
+
 }  // namespace shellkit

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shellkit/core/page_frames.h"
 #include "shellkit/url/url_pattern.h"
 
 namespace shellkit {
@@ -47,6 +48,15 @@ struct CapabilityTable {
   std::span<const CapabilityGrant> grants;
 };
 
+// The answer to one request of the engine, and what made it a refusal.
+struct CapabilityDecision {
+  bool granted = false;
+  // Set when a frame of the page made it a refusal: the frame's origin, or
+  // empty when the page reported frames of too many origins to keep.
+  bool refused_for_frame = false;
+  std::string frame_origin;
+};
+
 // The capability table compiled for decisions: patterns parsed once.
 class CapabilityPolicy {
  public:
@@ -57,6 +67,14 @@ class CapabilityPolicy {
   // that asks) gets `capability`. Never for kUnknown, never for an address
   // that does not parse.
   bool Grants(Capability capability, std::string_view page_url) const;
+
+  // Whether the page at `page_url`, holding `frames`, gets `capability`.
+  // The engine does not say which of the page's frames asks, so every frame
+  // must have an origin that the table grants it too: a page that holds a
+  // frame of an origin it does not grant (an opaque one included) is
+  // refused, whichever frame asks.
+  CapabilityDecision Decide(Capability capability, std::string_view page_url,
+                            const PageFrames& frames) const;
 
  private:
   struct CompiledGrant {

@@ -1,19 +1,19 @@
 #include "shellkit/core/page_events.h"
 
-#include "shellkit/core/host.h"
-
 namespace shellkit {
+namespace {
 
-std::string EventDeliveryScript(std::string_view event, const Json& payload) {
-  return "window.__SHELL_INTERNALS__ && window.__SHELL_INTERNALS__.deliverEvent(" +
-         Json(std::string(event)).dump(-1, ' ', false, Json::error_handler_t::replace) +
-         ", " +
-         Json(payload.dump(-1, ' ', false, Json::error_handler_t::replace)).dump() +
-         ");";
+std::string Literal(std::string_view text) {
+  return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-void WebviewWindow::EmitToPage(std::string_view event, const Json& payload) {
-  EvaluateScript(EventDeliveryScript(event, payload));
+}  // namespace
+
+std::string EventDeliveryScript(std::string_view key, std::string_view event,
+                                const Json& payload) {
+  return "globalThis.__shellkitDeliver && globalThis.__shellkitDeliver(" + Literal(key) + ", " +
+         Literal(event) + ", " +
+         Literal(payload.dump(-1, ' ', false, Json::error_handler_t::replace)) + ");";
 }
 
 }  // namespace shellkit

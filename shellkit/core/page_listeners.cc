@@ -12,6 +12,10 @@ std::expected<void, std::string> PageListeners::Listen(std::string_view window,
   auto it = by_window_.find(window);
   if (it == by_window_.end()) it = by_window_.emplace(std::string(window), std::set<std::string, std::less<>>{}).first;
   std::set<std::string, std::less<>>& events = it->second;
+  if (event.size() > kMaxEventNameBytes) {
+    return std::unexpected("event names are at most " + std::to_string(kMaxEventNameBytes) +
+                           " bytes long");
+  }
   if (events.contains(event)) return {};
   if (events.size() >= kMaxEventsPerDocument) return std::unexpected(TooManyListenersText());
   events.emplace(event);

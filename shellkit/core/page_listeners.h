@@ -17,9 +17,12 @@ class PageListeners {
  public:
   // Distinct event names one document may listen to at a time.
   static constexpr std::size_t kMaxEventsPerDocument = 256;
+  // The longest event name, in bytes.
+  static constexpr std::size_t kMaxEventNameBytes = 256;
 
   // Records that the document in `window` listens to `event`; an error when
-  // it already listens to kMaxEventsPerDocument other names.
+  // it already listens to kMaxEventsPerDocument other names, or when the
+  // name is longer than kMaxEventNameBytes.
   std::expected<void, std::string> Listen(std::string_view window, std::string_view event);
   void Unlisten(std::string_view window, std::string_view event);
   bool Listens(std::string_view window, std::string_view event) const;

@@ -109,7 +109,16 @@ gboolean CloseRequestGuard::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* d
       WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
     return FALSE;
   }
-  static_cast<CloseRequestGuard*>(self)->AskUser(dialog);
+  auto* guard = static_cast<CloseRequestGuard*>(self);
+  switch (guard->policy_.OnQuestionRaised()) {
+    case CloseRequestPolicy::Question::kShow:
+      guard->AskUser(dialog);
+      break;
+    case CloseRequestPolicy::Question::kAnswerStay:
+      webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+      webkit_script_dialog_close(dialog);
+      break;
+  }
   return TRUE;
 }
 
@@ -120,6 +129,10 @@ void CloseRequestGuard::Follow(Action action) {
       ScheduleTick();
       break;
     case Action::kWait:
+      break;
+    case Action::kClose:
+      CancelTick();
+      CloseOnceThePageResponds();
       break;
     case Action::kCloseNow:
       g_printerr("[shellkit] the page did not answer the close request in time; closing\n");
@@ -154,7 +167,6 @@ void CloseRequestGuard::AskUser(WebKitScriptDialog* dialog) {
     webkit_script_dialog_close(pending_dialog_.get());
   }
   pending_dialog_ = GObjectPtr<WebKitScriptDialog>::Retain(dialog);
-  policy_.OnQuestionShown();
   CancelTick();
   question_ = std::make_unique<LeaveStayDialog>(
       window_, [this](bool leave) { FinishQuestion(leave); });
@@ -162,14 +174,14 @@ void CloseRequestGuard::AskUser(WebKitScriptDialog* dialog) {
 
 void CloseRequestGuard::FinishQuestion(bool leave) {
   std::unique_ptr<LeaveStayDialog> question = std::move(question_);
-  policy_.OnQuestionAnswered(leave, Clock::now());
+  Action next = policy_.OnQuestionAnswered(leave);
   if (pending_dialog_) {
     webkit_script_dialog_confirm_set_confirmed(pending_dialog_.get(), leave);
     webkit_script_dialog_close(pending_dialog_.get());
     pending_dialog_.Reset();
   }
-  ScheduleTick();
   question.reset();
+  Follow(next);
 }
 
 }  // namespace shellkit::gtk

@@ -128,6 +128,14 @@ FileInputChooser::~FileInputChooser() {
 
 void FileInputChooser::OnFileInput(WebKitUserContentManager*, JSCValue* value, gpointer self) {
   if (!jsc_value_is_object(value)) return;
+  auto* chooser = static_cast<FileInputChooser*>(self);
+  // The page cancelled the click: no chooser comes for it.
+  GObjectPtr<JSCValue> cancelled =
+      GObjectPtr<JSCValue>::Adopt(jsc_value_object_get_property(value, "cancelled"));
+  if (cancelled && jsc_value_is_boolean(cancelled.get()) && jsc_value_to_boolean(cancelled.get())) {
+    chooser->last_activation_.reset();
+    return;
+  }
   GObjectPtr<JSCValue> accept =
       GObjectPtr<JSCValue>::Adopt(jsc_value_object_get_property(value, "accept"));
   GObjectPtr<JSCValue> multiple =
@@ -137,7 +145,7 @@ void FileInputChooser::OnFileInput(WebKitUserContentManager*, JSCValue* value, g
     return;
   }
   GCharPtr accept_text = GCharPtr::Adopt(jsc_value_to_string(accept.get()));
-  static_cast<FileInputChooser*>(self)->last_activation_ =
+  chooser->last_activation_ =
       Activation{.accept = accept_text ? accept_text.get() : "",
                  .multiple = jsc_value_to_boolean(multiple.get()) != FALSE,
                  .at = Clock::now()};

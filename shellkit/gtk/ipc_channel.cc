@@ -15,6 +15,8 @@ constexpr char kShellWorld[] = "shellkit";
 constexpr char kMessageHandler[] = "shellkit";
 // Told by the same world once the document's DOM is ready.
 constexpr char kReadyHandler[] = "shellkitReady";
+// Told by the same world of every frame below the top one.
+constexpr char kFrameHandler[] = "shellkitFrame";
 
 // A message as the channel sends it: one text, read in one go.
 RawText TextOf(JSCValue* value) {
@@ -75,15 +77,28 @@ IpcChannel::IpcChannel(WebKitUserContentManager* content_manager, WindowEvents& 
                                                               kReadyHandler, kShellWorld);
   ready_handler_id_ = g_signal_connect(content_manager, "script-message-received::shellkitReady",
                                        G_CALLBACK(OnReady), this);
+  const std::string frame_report(js::kFrameReportScript);
+  GObjectPtr<WebKitUserScript> frames =
+      GObjectPtr<WebKitUserScript>::Adopt(webkit_user_script_new_for_world(
+          frame_report.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kShellWorld, nullptr, nullptr));
+  webkit_user_content_manager_add_script(content_manager, frames.get());
+  webkit_user_content_manager_register_script_message_handler(content_manager,
+                                                              kFrameHandler, kShellWorld);
+  frame_handler_id_ = g_signal_connect(content_manager, "script-message-received::shellkitFrame",
+                                       G_CALLBACK(OnFrameDocument), this);
 }
 
 IpcChannel::~IpcChannel() {
   WebKitUserContentManager* manager = content_manager_.get();
   g_signal_handler_disconnect(manager, message_handler_id_);
   g_signal_handler_disconnect(manager, ready_handler_id_);
+  g_signal_handler_disconnect(manager, frame_handler_id_);
   webkit_user_content_manager_unregister_script_message_handler(manager, kMessageHandler,
                                                                 kShellWorld);
   webkit_user_content_manager_unregister_script_message_handler(manager, kReadyHandler,
+                                                                kShellWorld);
+  webkit_user_content_manager_unregister_script_message_handler(manager, kFrameHandler,
                                                                 kShellWorld);
 }
 
@@ -92,6 +107,11 @@ void IpcChannel::DeliverKey(WebKitWebView* view, std::string_view key) {
   webkit_web_view_evaluate_javascript(view, script.c_str(),
                                       static_cast<gssize>(script.size()), kShellWorld,
                                       nullptr, nullptr, OnKeyDelivered, nullptr);
+}
+
+void IpcChannel::EvaluateInShellWorld(WebKitWebView* view, std::string_view script) {
+  webkit_web_view_evaluate_javascript(view, script.data(), static_cast<gssize>(script.size()),
+                                      kShellWorld, nullptr, nullptr, nullptr, nullptr);
 }
 
 gboolean IpcChannel::OnMessage(WebKitUserContentManager*, JSCValue* value,
@@ -104,6 +124,10 @@ gboolean IpcChannel::OnMessage(WebKitUserContentManager*, JSCValue* value,
 
 void IpcChannel::OnReady(WebKitUserContentManager*, JSCValue* value, gpointer self) {
   static_cast<IpcChannel*>(self)->events_.OnDocumentReady(TextOf(value));
+}
+
+void IpcChannel::OnFrameDocument(WebKitUserContentManager*, JSCValue* value, gpointer self) {
+  static_cast<IpcChannel*>(self)->events_.OnFrameDocument(TextOf(value));
 }
 
 }  // namespace shellkit::gtk

@@ -12,7 +12,8 @@ namespace shellkit::gtk {
 
 // The WebKit end of the page bridge: the shell's channel script and its two
 // message handlers, all in a script world of their own that page code and
-// frames cannot reach. Messages are handed to the runtime's WindowEvents as
+// frames cannot reach; and, in the same world of every frame below the top
+// one, a script that reports the origin of each document the frame shows. Messages are handed to the runtime's WindowEvents as
 // they arrived; the runtime's reply texts go back through the engine.
 class IpcChannel {
  public:
@@ -24,16 +25,21 @@ class IpcChannel {
 
   // Hands `key` to the channel of the document `view` shows now.
   static void DeliverKey(WebKitWebView* view, std::string_view key);
+  // Runs `script` in the channel's world of the document `view` shows now;
+  // its outcome is not reported.
+  static void EvaluateInShellWorld(WebKitWebView* view, std::string_view script);
 
  private:
   static gboolean OnMessage(WebKitUserContentManager* manager, JSCValue* value,
                             WebKitScriptMessageReply* reply, gpointer self);
   static void OnReady(WebKitUserContentManager* manager, JSCValue* value, gpointer self);
+  static void OnFrameDocument(WebKitUserContentManager* manager, JSCValue* value, gpointer self);
 
   GObjectPtr<WebKitUserContentManager> content_manager_;
   WindowEvents& events_;
   gulong message_handler_id_ = 0;
   gulong ready_handler_id_ = 0;
+  gulong frame_handler_id_ = 0;
 };
 
 }  // namespace shellkit::gtk

@@ -9,6 +9,10 @@ namespace shellkit::gtk::js {
 // WebKit's "post" (and "ready") for the core's channel script.
 extern const std::string_view kWebKitPostScript;
 
+// Reports the origin of each document a frame below the top one shows
+// (IpcChannel).
+extern const std::string_view kFrameReportScript;
+
 // Reports the file inputs the user activates (FileInputChooser).
 extern const std::string_view kFileInputWatchScript;
 

@@ -21,7 +21,10 @@ LeaveStayDialog::LeaveStayDialog(GtkWindow* parent, std::function<void(bool)> an
   window_ = GTK_WINDOW(gtk_window_new());
   gtk_window_set_title(window_, kTitle);
   gtk_window_set_transient_for(window_, parent);
-  gtk_window_set_modal(window_, TRUE);
+  // Not modal: a modal window holds a grab that makes GTK drop the close
+  // requests of the window below, and the user's close request must be
+  // heard while a question of the page's own navigation is shown (it then
+  // answers the close). The page waits for the answer anyway.
   gtk_window_set_resizable(window_, FALSE);
   gtk_window_set_destroy_with_parent(window_, TRUE);
 

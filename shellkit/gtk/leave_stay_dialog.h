@@ -8,7 +8,7 @@
 namespace shellkit::gtk {
 
 // The question "leave this page?" asked when a page with unsaved work is
-// about to be closed: a small modal window over `parent`. "Stay" is the
+// about to be closed: a small window over `parent`. "Stay" is the
 // default (Return, Escape, closing the question); Tab reaches "Leave".
 class LeaveStayDialog {
  public:

@@ -45,18 +45,16 @@ std::string PageAddress(WebKitWebView* view) {
   return uri != nullptr ? uri : "";
 }
 
+// The engine does not say which frame asks; the runtime decides for the page
+// and every frame it holds.
 gboolean OnPermissionRequest(WebKitWebView* view, WebKitPermissionRequest* request,
-                             gpointer policy_pointer) {
-  const auto& policy = *static_cast<const CapabilityPolicy*>(policy_pointer);
+                             gpointer events_pointer) {
+  auto& events = *static_cast<WindowEvents*>(events_pointer);
   std::string page = PageAddress(view);
   std::vector<Capability> needed = CapabilitiesOf(request);
   bool granted = true;
   for (Capability capability : needed) {
-    if (!policy.Grants(capability, page)) {
-      granted = false;
-      g_printerr("[shellkit] refused %s to %s\n",
-                 std::string(CapabilityName(capability)).c_str(), page.c_str());
-    }
+    if (!events.OnCapabilityRequest(capability, page)) granted = false;
   }
   if (granted) {
     webkit_permission_request_allow(request);
@@ -69,14 +67,14 @@ gboolean OnPermissionRequest(WebKitWebView* view, WebKitPermissionRequest* reque
 // navigator.permissions.query() tells what a request would get: granted or
 // denied, never "prompt", as nobody is ever asked.
 gboolean OnQueryPermissionState(WebKitWebView*, WebKitPermissionStateQuery* query,
-                                gpointer policy_pointer) {
-  const auto& policy = *static_cast<const CapabilityPolicy*>(policy_pointer);
+                                gpointer events_pointer) {
+  auto& events = *static_cast<WindowEvents*>(events_pointer);
   std::optional<Capability> capability =
       CapabilityFromPermissionName(webkit_permission_state_query_get_name(query));
   if (!capability) return FALSE;
   GCharPtr origin = GCharPtr::Adopt(
       webkit_security_origin_to_string(webkit_permission_state_query_get_security_origin(query)));
-  bool granted = origin && policy.Grants(*capability, origin.get());
+  bool granted = origin && events.CapabilityState(*capability, origin.get());
   webkit_permission_state_query_finish(
       query, granted ? WEBKIT_PERMISSION_STATE_GRANTED : WEBKIT_PERMISSION_STATE_DENIED);
   return TRUE;
@@ -84,8 +82,8 @@ gboolean OnQueryPermissionState(WebKitWebView*, WebKitPermissionStateQuery* quer
 
 }  // namespace
 
-void DecidePermissionRequests(WebKitWebView* view, const CapabilityPolicy& policy) {
-  auto* data = const_cast<CapabilityPolicy*>(&policy);
+void DecidePermissionRequests(WebKitWebView* view, WindowEvents& events) {
+  gpointer data = &events;
   g_signal_connect(view, "permission-request", G_CALLBACK(OnPermissionRequest), data);
   g_signal_connect(view, "query-permission-state", G_CALLBACK(OnQueryPermissionState), data);
 }

@@ -3,14 +3,14 @@
 
 #include <webkit/webkit.h>
 
-#include "shellkit/core/page_capabilities.h"
+#include "shellkit/core/backend.h"
 
 namespace shellkit::gtk {
 
-// Answers every permission request and permission-state query of `view` from
-// `policy`, for the page the view shows, without asking the user. `policy`
-// must outlive the view.
-void DecidePermissionRequests(WebKitWebView* view, const CapabilityPolicy& policy);
+// Answers every permission request and permission-state query of `view`
+// without asking the user, as the runtime decides through `events`, for the
+// page the view shows. `events` must outlive the view.
+void DecidePermissionRequests(WebKitWebView* view, WindowEvents& events);
 
 }  // namespace shellkit::gtk
 

@@ -1,6 +1,7 @@
 #include "shellkit/gtk/webview_window.h"
 
 #include "shellkit/core/error_page.h"
+#include "shellkit/core/page_events.h"
 #include "shellkit/gtk/download_notice.h"
 #include "shellkit/gtk/downloads.h"
 #include "shellkit/gtk/drop_target.h"
@@ -45,7 +46,7 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   SaveDownloadsWhereTheRuntimeSays(session_.get(), events_);
   RefuseFileNavigations(view_);
-  if (setup.capabilities != nullptr) DecidePermissionRequests(view_, *setup.capabilities);
+  DecidePermissionRequests(view_, events_);
   failures_ = std::make_unique<PageFailures>(view_, events_);
 
   const WindowConfig& config = *setup.config;
@@ -98,6 +99,7 @@ void GtkWebviewWindow::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event,
   } else if (event == WEBKIT_LOAD_COMMITTED) {
     const char* uri = webkit_web_view_get_uri(view);
     window->committed_uri_ = uri != nullptr ? uri : "";
+    window->document_key_.clear();
     window->events_.OnDocumentCommitted(window->committed_uri_);
   } else if (event == WEBKIT_LOAD_FINISHED) {
     window->events_.OnLoadFinished();
@@ -136,6 +138,7 @@ void GtkWebviewWindow::ShowErrorPage(std::string_view html) {
 }
 
 void GtkWebviewWindow::DeliverDocumentKey(std::string_view key) {
+  document_key_ = key;
   if (view_ != nullptr) IpcChannel::DeliverKey(view_, key);
 }
 
@@ -155,6 +158,14 @@ void GtkWebviewWindow::EvaluateScript(std::string_view script) {
   if (view_ == nullptr) return;
   webkit_web_view_evaluate_javascript(view_, script.data(), static_cast<gssize>(script.size()),
                                       nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+// Delivered by the shell's own script in the page, and only if the page is
+// still the document whose key the delivery names: the web process may show
+// a newer document by the time the script runs.
+void GtkWebviewWindow::EmitToPage(std::string_view event, const Json& payload) {
+  if (view_ == nullptr || document_key_.empty()) return;
+  IpcChannel::EvaluateInShellWorld(view_, EventDeliveryScript(document_key_, event, payload));
 }
 
 }  // namespace shellkit::gtk

@@ -43,6 +43,7 @@ class GtkWebviewWindow final : public BackendWindow {
   std::string url() const override;
   std::expected<void, std::string> Navigate(const Url& url) override;
   void EvaluateScript(std::string_view script) override;
+  void EmitToPage(std::string_view event, const Json& payload) override;
   std::string title() const override;
   Size inner_size() const override;
   Size outer_size() const override;
@@ -83,6 +84,8 @@ class GtkWebviewWindow final : public BackendWindow {
   std::unique_ptr<PageFailures> failures_;
   // Address of the document now shown, as committed by the engine.
   std::string committed_uri_;
+  // The bridge key of that document: events are delivered for it only.
+  std::string document_key_;
   // The runtime decides whether the page may hear of the files.
   FileDropReporter file_drop_{[this](std::string_view event, const Json& payload) {
     events_.OnFileDragEvent(event, payload);

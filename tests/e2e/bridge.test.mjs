@@ -386,6 +386,36 @@ describe('page scripts', () => {
   });
 });
 
+// A page cannot make the shell hold an unbounded number of calls, or of
+// bytes, for it: calls past 64 on their way, or past 32 MiB on their way,
+// are refused at once with a text that names the limit; the calls after the
+// burst go through as before.
+describe('calls on their way are capped per page', () => {
+  const burst = (count, name) => `
+    const name = ${name};
+    const calls = Array.from({ length: ${count} }, () => __SHELL__.core.invoke('greet', { name }).then(() => 'ok', (e) => String(e)));
+    const results = await Promise.all(calls);
+    const after = await __SHELL__.core.invoke('greet', { name: 'after' });
+    return { ok: results.filter((r) => r === 'ok').length, refused: [...new Set(results.filter((r) => r !== 'ok'))], after };`;
+
+  test('200 calls at once: 64 go through, the rest are refused naming the limit', async () => {
+    const outcome = await doc.eval(burst(200, "'small'"), { timeout: 90_000 });
+    assert.equal(outcome.ok, 64, JSON.stringify(outcome));
+    assert.equal(outcome.refused.length, 1, JSON.stringify(outcome));
+    assert.match(outcome.refused[0], /\b64 command calls\b/);
+    assert.equal(outcome.after, 'Hello, after' + GREETING_END);
+  });
+
+  test('100 calls of 1 MiB at once: no more than 32 MiB go through, the rest are refused naming the limit', async () => {
+    const outcome = await doc.eval(burst(100, "'x'.repeat(1024 * 1024)"), { timeout: 90_000 });
+    assert.ok(outcome.ok > 0 && outcome.ok <= 32, JSON.stringify(outcome));
+    assert.equal(outcome.refused.length, 1, JSON.stringify(outcome));
+    assert.match(outcome.refused[0], /\b32 MiB\b/);
+    assert.equal(outcome.after, 'Hello, after' + GREETING_END);
+    assert.equal(run.exitStatus, undefined, 'the program still runs');
+  });
+});
+
 describe('malformed calls are refused and the page goes on', () => {
   const cases = [
     ['a command name that is no text', 'await __SHELL__.core.invoke(42, {});'],

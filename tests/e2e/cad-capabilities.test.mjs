@@ -18,6 +18,8 @@ import { startWorld, launchShell, page, waitFor, delay, PRODUCT_ORIGIN, PRODUCT_
 const PRODUCT_PAGE = `${PRODUCT_ORIGIN}/cad.html`;
 const DEEP_PAGE = `https://viewer.${PRODUCT_DOMAIN}/cad.html`;
 const OTHER_PAGE = 'https://www.example.test/cad.html';
+const FRAMED_PAGE = `${PRODUCT_ORIGIN}/framed.html`;
+const FOREIGN_FRAME = 'https://www.example.test/grab.html';
 
 // Fixed places (window coordinates) of what the test clicks.
 const BOX = (left, top, width = 200, height = 50) =>
@@ -35,6 +37,31 @@ const CAD_PAGE = page(`
 <button id="paste" style="${BOX(...PLACES.paste)}">paste</button>
 <input id="files" type="file" multiple accept=".step,.stp" style="${BOX(...PLACES.files)}">
 <input id="one" type="file" accept=".step" style="${BOX(...PLACES.one)}">`, { title: 'cad' });
+
+// A product page that a frame of another origin fills, and the frame: on a
+// click it asks for pointer lock and reads the clipboard, and reports what
+// it got to its own server.
+const FRAMED = page(`
+<canvas id="model" width="300" height="150" style="${BOX(...PLACES.viewer)}"></canvas>
+<button id="lock" style="${BOX(...PLACES.lock)}">orbit</button>
+<iframe src="${FOREIGN_FRAME}" style="position:fixed;left:0;top:260px;width:800px;height:340px;border:0"></iframe>`,
+{ title: 'framed' });
+const GRAB = page(`
+<button id="grab" style="position:fixed;inset:0;width:100%;height:100%">grab</button>
+<script>
+  fetch('/__report', { method: 'POST', body: JSON.stringify({ kind: 'grab-ready' }) });
+  document.getElementById('grab').onclick = async () => {
+    const lock = new Promise((resolve) => {
+      document.addEventListener('pointerlockchange', () => resolve(document.pointerLockElement ? 'locked' : 'unlocked'), { once: true });
+      document.addEventListener('pointerlockerror', () => resolve('refused'), { once: true });
+    });
+    document.body.requestPointerLock();
+    const clipboard = navigator.clipboard.readText().then((text) => ({ text }), (error) => ({ error: error.name }));
+    const outcome = { lock: await lock, clipboard: await clipboard };
+    if (document.pointerLockElement) document.exitPointerLock();
+    fetch('/__report', { method: 'POST', body: JSON.stringify({ kind: 'grab', outcome }) });
+  };
+</script>`, { title: 'grab', driver: false });
 
 let world;
 let run;
@@ -54,7 +81,7 @@ async function open(url) {
 
 before(async () => {
   world = await startWorld({
-    routes: { '*': { '/cad.html': CAD_PAGE } },
+    routes: { '*': { '/cad.html': CAD_PAGE, '/framed.html': FRAMED, '/grab.html': GRAB } },
     extraNames: ['viewer.' + PRODUCT_DOMAIN],
   });
   launched = Date.now();
@@ -218,6 +245,27 @@ test('product pages are not given what they do not need either', async () => {
         () => resolve('granted'), (error) => resolve(error.code === error.PERMISSION_DENIED ? 'denied' : 'error ' + error.code))),
     };`);
   assert.deepEqual(refused, { notifications: 'denied', geolocation: 'denied' });
+});
+
+// The engine does not say which frame asks: a product page that holds a
+// frame of another origin is refused pointer lock and the clipboard, with
+// the refusal line, for the frame and for the page itself.
+test('a frame of another origin inside a product page gets neither pointer lock nor the clipboard', async () => {
+  const since = world.site.reports.length;
+  const doc = await open(FRAMED_PAGE);
+  await world.site.waitForReport((r) => r.kind === 'grab-ready' && world.site.reports.indexOf(r) >= since);
+  await putOnClipboard('the user\'s secret');
+  await clickAt([20, 300, 760, 280]);
+  const report = await world.site.waitForReport((r) => r.kind === 'grab' && world.site.reports.indexOf(r) >= since);
+  assert.deepEqual(report.outcome, { lock: 'refused', clipboard: { error: 'NotAllowedError' } });
+  for (const what of ['pointer-lock', 'clipboard-read']) {
+    assert.match(run.stderr, new RegExp(`refused ${what} to ${FRAMED_PAGE.replaceAll('.', '\\.')}: it holds a frame of https://www\\.example\\.test`));
+  }
+  // The page itself, while it holds the frame.
+  assert.equal(await clickAndAwait(doc, PLACES.lock, POINTER_LOCK), 'refused');
+  // A product page without such a frame, in the same window, is granted again.
+  const plain = await open(PRODUCT_PAGE);
+  assert.equal(await clickAndAwait(plain, PLACES.lock, POINTER_LOCK), 'locked:model');
 });
 
 // The file chooser last: without a window manager the main window may not

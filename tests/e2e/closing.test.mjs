@@ -36,6 +36,19 @@ const HANDLERS = {
   '/throws.html': page(`<h1>throws</h1><script>
     window.addEventListener('beforeunload', () => { throw new Error('broken handler'); });</script>`),
   '/store.html': page('<h1>store</h1>'),
+  // Always asks to stay, and once clicked reloads itself every 300 ms, in
+  // every document after that too: each reload asks the question again.
+  '/stalls.html': page(`<h1>stalls</h1><script>
+    window.addEventListener('beforeunload', (event) => { event.preventDefault(); event.returnValue = ''; });
+    const reloadForEver = () => setInterval(() => location.reload(), 300);
+    if (sessionStorage.getItem('stall')) reloadForEver();
+    window.addEventListener('mousedown', () => {
+      if (sessionStorage.getItem('stall')) return;
+      sessionStorage.setItem('stall', '1');
+      fetch('/__report', { method: 'POST', body: JSON.stringify({ kind: 'stall-armed' }), keepalive: true });
+      reloadForEver();
+    }, true);
+  </script>`),
 };
 
 let world;
@@ -177,6 +190,66 @@ test('a page without unsaved work closes at once, without a question', async (t)
     assert.deepEqual(status, { code: 0, signal: null }, run.stderr);
     assert.doesNotMatch(run.stderr, NO_ANSWER_LINE, 'the page agreed; the program did not wait it out');
   }
+});
+
+// Clicks the stalling page until it reports that it started reloading
+// itself (its document is gone soon after, so it is not asked directly).
+async function armStallingPage(run, since) {
+  const id = await run.windowId();
+  let clicks = 0;
+  await waitFor(async () => {
+    if (world.site.reports.some((r) => r.kind === 'stall-armed' && r._from.time >= since)) return true;
+    if (clicks++ % 10 === 0) await run.xdotool('mousemove', '--window', id, '400', '300', 'click', '1');
+    return false;
+  }, { what: 'the page to start reloading itself', detail: () => 'stderr:\n' + run.stderr });
+}
+
+// A page cannot keep the window open by asking again and again: once the
+// user asked to close and answered "leave", the window closes whatever the
+// page does; the questions its reloads raise meanwhile are not shown.
+test('a page that reloads itself asking each time cannot stall a close the user confirmed', async (t) => {
+  const since = Date.now();
+  const { run } = await start('/stalls.html', t, { label: 'closing-stall' });
+  await armStallingPage(run, since);
+  await run.requestClose();
+  let answered = 0;
+  const asked = Date.now();
+  while (run.exitStatus === undefined && Date.now() - asked < 20_000) {
+    const [shown] = await questionWindows(run);
+    if (shown && await run.xdotool('windowfocus', '--sync', shown).then(() => true, () => false)) {
+      await run.xdotool('key', '--clearmodifiers', 'Tab', 'Return').catch(() => {});
+      answered++;
+      // The answer takes the question away; a question shown after that is
+      // another one.
+      await waitFor(async () => run.exitStatus !== undefined || !(await questionWindows(run)).includes(shown),
+        { what: 'the answered question to go away', detail: () => 'stderr:\n' + run.stderr });
+    }
+    await Promise.race([run.exited, delay(100)]);
+  }
+  t.diagnostic(`"leave" answered ${answered} times`);
+  assert.deepEqual(run.exitStatus, { code: 0, signal: null }, `the program ended after "leave"\n${run.stderr}`);
+  assert.equal(answered, 1, 'the user was asked once');
+});
+
+// While the close question waits for the user, the page's own reloads
+// neither replace it nor answer it: it stays until the user answers it.
+test('questions of the page\'s own reloads do not replace the close question', async (t) => {
+  const since = Date.now();
+  const { run } = await start('/stalls.html', t, { label: 'closing-stall-question' });
+  await armStallingPage(run, since);
+  await run.requestClose();
+  const [question] = await waitFor(async () => {
+    const found = await questionWindows(run);
+    return found.length === 1 && found;
+  }, { what: 'the leave/stay question', detail: () => 'stderr:\n' + run.stderr });
+  // Longer than the page's reload period and the wait for an unanswered page.
+  await delay(4000);
+  assert.deepEqual(await questionWindows(run), [question], 'the same question is still shown');
+  assert.equal(run.exitStatus, undefined, 'the program waits for the user');
+  assert.doesNotMatch(run.stderr, NO_ANSWER_LINE);
+  await answerQuestion(run, 'Tab', 'Return');
+  const status = await run.waitForExit({ timeout: 30_000 });
+  assert.deepEqual(status, { code: 0, signal: null }, run.stderr);
 });
 
 // The engine's web process itself, not the sandbox launcher around it.

@@ -8,7 +8,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
-import { startShellAt, page, waitFor, PRODUCT_ORIGIN } from './harness/index.mjs';
+import { startShellAt, page, waitFor, delay, PRODUCT_ORIGIN, PRODUCT_HOST } from './harness/index.mjs';
 
 const EVENTS = ['shellkit://drag-enter', 'shellkit://drag-over', 'shellkit://drag-drop', 'shellkit://drag-leave'];
 
@@ -53,6 +53,41 @@ const DROP_PAGE = page(`
       (error) => window.listenResults.push('refused ' + String(error)))));
 </script>`, { title: 'drop' });
 
+// A product page that leaves, on the first drag event it hears, for a page
+// of the same host that the permission table refuses (another port, so the
+// same web process shows it). That page asks to listen from the start of
+// its document and over and over while the drag goes on, and reports
+// whatever reaches its handler.
+const RACE_PAGE = page(`
+<div style="position:fixed;inset:0;background:#efe">race</div>
+<script>
+  let gone = false;
+  const leave = () => {
+    if (gone) return;
+    gone = true;
+    location.href = 'https://' + location.hostname + ':8443/race-refused.html' + location.search;
+  };
+  window.listening = Promise.all(['shellkit://drag-enter', 'shellkit://drag-over'].map((name) =>
+    window.__SHELL__.event.listen(name, leave)));
+</script>`, { title: 'race' });
+const RACE_REFUSED_PAGE = page('<div style="position:fixed;inset:0;background:#fee">refused</div>', {
+  title: 'race refused',
+  head: `<script>
+  window.heard = [];
+  window.tries = 0;
+  const heard = (event) => {
+    window.heard.push(event);
+    fetch('/__report', { method: 'POST', body: JSON.stringify({ race: location.href, heard: event }) });
+  };
+  const listen = () => {
+    window.tries++;
+    for (const name of ${JSON.stringify(EVENTS)}) window.__SHELL__.event.listen(name, heard).catch(() => {});
+  };
+  listen();
+  setInterval(listen, 1);
+</script>`,
+});
+
 const PRODUCT_PAGE = `${PRODUCT_ORIGIN}/drop.html`;
 const OTHER_PAGE = 'https://www.example.test/drop.html';
 
@@ -64,7 +99,7 @@ let files;
 
 before(async () => {
   files = mkdtempSync(path.join(tmpdir(), 'orvane-drop-'));
-  shell = await startShellAt(PRODUCT_PAGE, { routes: { '*': { '/drop.html': DROP_PAGE } }, label: 'file-drop' });
+  shell = await startShellAt(PRODUCT_PAGE, { routes: { '*': { '/drop.html': DROP_PAGE, '/race.html': RACE_PAGE, '/race-refused.html': RACE_REFUSED_PAGE } }, label: 'file-drop' });
   ({ world, run, doc: current } = shell);
 });
 
@@ -181,4 +216,29 @@ test('replaced built-ins give a page no dragged path, allowed or not', async () 
   }, { what: 'the drop event in the allowed page' });
   assert.deepEqual(events.find((e) => e.event === 'shellkit://drag-drop').payload.paths, paths);
   assert.deepEqual(await allowed.eval('return window.stolen;'), []);
+});
+
+// Every delivery names the document it is for, and only the shell's own
+// script in that document hands it on, to handlers the shell agreed to:
+// a navigation that overtakes a delivery, or a listen still waiting for its
+// refusal, gets the new page nothing. Several drags, each with positions
+// every 4 ms, so that deliveries are on their way while the page changes.
+test('a drag that makes the page leave for a refused page gives that page no dragged path', async () => {
+  const ATTEMPTS = 7;
+  const secret = file('Secret Contract.step');
+  const points = Array.from({ length: 150 }, (_, k) => [200 + k, 200 + (k % 40)]);
+  for (let attempt = 0; attempt < ATTEMPTS; attempt++) {
+    await visit(`${PRODUCT_ORIGIN}/race.html?attempt=${attempt}`);
+    const start = Date.now();
+    const outcome = await run.dragFiles([secret], { points, paceMs: 4 });
+    assert.ok(outcome.finished, 'the drag ended with a drop: ' + JSON.stringify(outcome.finished));
+    const refusedUrl = `https://${PRODUCT_HOST}:8443/race-refused.html?attempt=${attempt}`;
+    current = await world.site.waitForDocument((d) => d.time >= start && d.href === refusedUrl);
+    const seen = await current.eval('return { tries: window.tries, heard: window.heard };');
+    assert.ok(seen.tries > 0, 'the refused page asked to listen');
+    assert.deepEqual(seen.heard, [], `attempt ${attempt}: the refused page heard nothing`);
+  }
+  // Reports still on their way arrive before this is read.
+  await delay(1000);
+  assert.deepEqual(world.site.reports.filter((r) => r.race), [], 'no dragged path reached a refused page');
 });

@@ -4,13 +4,17 @@
 // that the fuzzer gets past the key check). A message is accepted only with
 // the document's key, a call id in plain decimal that reads back as itself,
 // and an address of the document's origin on one line; everything else is
-// refused with a JSON reply that says so.
+// refused with a JSON reply that says so. An accepted message keeps its place
+// among the document's calls on their way until its call goes: the same
+// message is accepted until kMaxCallsOnTheirWay of them wait, then refused,
+// and accepted again once they are answered.
 #include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shellkit/core/bridge_endpoint.h"
 #include "shellkit/core/ipc.h"
@@ -46,6 +50,25 @@ void CheckRefusal(const std::string& reply, std::uint64_t id, std::string_view i
   Check(parsed["id"] == id, "a refusal carries the call's id, or 0", input);
 }
 
+// `text` was accepted once: its calls fill the document's room, and answers
+// make room again.
+void CheckCallsOnTheirWay(BridgeEndpoint& endpoint, const RawBridgeMessage& message) {
+  std::vector<AcceptedCall> waiting;
+  for (std::size_t i = 0; i <= kMaxCallsOnTheirWay; ++i) {
+    std::expected<AcceptedCall, std::string> again = endpoint.Receive(message);
+    if (!again) {
+      Json refusal = Json::parse(again.error(), nullptr, /*allow_exceptions=*/false);
+      Check(refusal["error"] == TooManyCallsText() || refusal["error"] == TooManyBytesText(),
+            "a message refused after being accepted is refused for the room", again.error());
+      break;
+    }
+    waiting.push_back(std::move(*again));
+  }
+  Check(waiting.size() < kMaxCallsOnTheirWay + 1, "no more calls wait than the cap", message.value);
+  waiting.clear();
+  Check(endpoint.Receive(message).has_value(), "answered calls make room again", message.value);
+}
+
 void CheckMessage(BridgeEndpoint& endpoint, const std::string& text, std::string_view id_text,
                   bool under_key) {
   RawBridgeMessage message{.state = FieldState::kPresent, .value = text};
@@ -62,6 +85,8 @@ void CheckMessage(BridgeEndpoint& endpoint, const std::string& text, std::string
   const std::string& url = received->request.caller.url;
   Check(url.find('\n') == std::string::npos, "the caller's address is one line", text);
   Check(OriginOf(url) == kOrigin, "the caller is of the document's origin", text);
+  AcceptedCall first = std::move(*received);
+  CheckCallsOnTheirWay(endpoint, message);
 }
 
 }  // namespace

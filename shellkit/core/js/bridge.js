@@ -19,6 +19,7 @@
   var CONNECTED_EVENT = "__shellkit_connected__";
   var CALL_EVENT = "__shellkit_call__";
   var REPLY_EVENT = "__shellkit_reply__";
+  var EVENT_EVENT = "__shellkit_event__";
   // The native side refuses larger and deeper calls; refusing here spares
   // the trip (and a cycle in the arguments ends here).
   var MAX_BODY_LENGTH = 8 * 1024 * 1024;
@@ -293,7 +294,9 @@
     apply(dispatch, port, [new CustomEventCtor(CALL_EVENT, init)]);
   }
 
-  // Called by the native side to deliver an event to the page's listeners.
+  // An event of the native side, handed over by the channel (only for this
+  // document) as "<name>\n<payload JSON>", for the handlers the native side
+  // agreed to.
   function deliverEvent(name, payloadJson) {
     var handlers = apply(mapGet, listeners, [name]);
     if (!handlers) return;
@@ -310,24 +313,32 @@
     }]);
   }
 
+  apply(addListener, port, [EVENT_EVENT, function (event) {
+    var text = apply(detailOf, event, []);
+    if (typeof text !== "string") return;
+    var end = apply(indexOf, text, ["\n"]);
+    if (end < 0) return;
+    deliverEvent(apply(stringSlice, text, [0, end]), apply(stringSlice, text, [end + 1]));
+  }]);
+
+  // The handler hears events only once the native side has agreed that this
+  // document listens: a refused (or still unanswered) listen registers
+  // nothing.
   function listen(name, handler) {
-    if (!apply(mapHas, listeners, [name])) apply(mapSet, listeners, [name, new SetCtor()]);
-    var handlers = apply(mapGet, listeners, [name]);
-    apply(setAdd, handlers, [handler]);
     return apply(promiseThen, invoke("plugin:event|listen", { event: name }), [function () {
+      if (!apply(mapHas, listeners, [name])) apply(mapSet, listeners, [name, new SetCtor()]);
+      var handlers = apply(mapGet, listeners, [name]);
+      apply(setAdd, handlers, [handler]);
       return function unlisten() {
         apply(setDelete, handlers, [handler]);
         return invoke("plugin:event|unlisten", { event: name });
       };
-    }, function (error) {
-      apply(setDelete, handlers, [handler]);
-      throw error;
     }]);
   }
 
   defineProperty(window, "__SHELL_INTERNALS__", {
     __proto__: null,
-    value: freeze({ invoke: invoke, deliverEvent: deliverEvent }),
+    value: freeze({ invoke: invoke }),
     writable: false,
     enumerable: false,
     configurable: false,

@@ -9,6 +9,15 @@
 // or the document key that the native side hands it after each commit
 // (globalThis.__shellkitKey, then globalThis.__shellkitForward()).
 //
+// Events from the native side come through globalThis.__shellkitDeliver(key,
+// name, payloadJson), which hands them to the bridge only when `key` is this
+// document's: an event meant for the document before reaches no other.
+//
+// At most MAX_CALLS_ON_THEIR_WAY calls holding at most MAX_BYTES_ON_THEIR_WAY
+// (counted in UTF-16 code units of their bodies) wait for their answers at a
+// time; calls past either are answered at once with a refusal naming the
+// limit, so that a page cannot make the native side hold more for it.
+//
 // The bridge and this channel meet once, at document start, before any page
 // script runs: whichever runs second completes the meeting. The bridge hands
 // over its private port (an EventTarget, as the relatedTarget of a focus
@@ -25,11 +34,20 @@
   // Call ids as the bridge writes them: 1 to 2^53 - 1 in plain decimal.
   var CALL_ID = /^[1-9][0-9]{0,15}$/;
   var MAX_CALL_ID = 9007199254740991;
+  var EVENT_EVENT = "__shellkit_event__";
   var NO_CHANNEL_TEXT = "the shell's channel to the native side is missing";
   var NO_ANSWER_TEXT = "the native side gave no answer";
+  var MAX_CALLS_ON_THEIR_WAY = 64;
+  var MAX_BYTES_ON_THEIR_WAY = 32 * 1024 * 1024;
+  var TOO_MANY_CALLS_TEXT = "this page already has " + MAX_CALLS_ON_THEIR_WAY +
+      " command calls on their way, the most it may; wait for their answers";
+  var TOO_MANY_BYTES_TEXT = "this page's command calls on their way would hold more than " +
+      MAX_BYTES_ON_THEIR_WAY / (1024 * 1024) + " MiB, the most they may; wait for their answers";
 
   var port = null;
   var waiting = [];
+  var callsOnTheirWay = 0;
+  var bytesOnTheirWay = 0;
   // Replies that came back since the last hand-over, one a line (a reply is
   // JSON text, which holds no raw line break): replies that arrive together
   // cross into the page's world together.
@@ -54,16 +72,25 @@
     reply(JSON.stringify({ id: Number(id), ok: false, error: message }));
   }
 
+  // A call counts from the moment it is taken until its answer is back.
+  function answered(size) {
+    callsOnTheirWay--;
+    bytesOnTheirWay -= size;
+  }
+
   function send(id, body) {
     if (!engine) {
+      answered(body.length);
       fail(id, NO_CHANNEL_TEXT);
       return;
     }
     engine.post(globalThis.__shellkitKey + "\n" + location.href + "\n" + id + "\n" + body)
         .then(function (text) {
+          answered(body.length);
           if (typeof text === "string") reply(text);
           else fail(id, NO_ANSWER_TEXT);
         }, function (error) {
+          answered(body.length);
           fail(id, String(error && error.message || error));
         });
   }
@@ -81,6 +108,16 @@
     var id = call.slice(0, separator);
     if (!CALL_ID.test(id) || Number(id) > MAX_CALL_ID) return;
     var body = call.slice(separator + 1);
+    if (callsOnTheirWay >= MAX_CALLS_ON_THEIR_WAY) {
+      fail(id, TOO_MANY_CALLS_TEXT);
+      return;
+    }
+    if (bytesOnTheirWay + body.length > MAX_BYTES_ON_THEIR_WAY) {
+      fail(id, TOO_MANY_BYTES_TEXT);
+      return;
+    }
+    callsOnTheirWay++;
+    bytesOnTheirWay += body.length;
     if (typeof globalThis.__shellkitKey === "string") send(id, body);
     else waiting.push(id, body);
   }
@@ -92,6 +129,13 @@
     var calls = detail.split("\n");
     for (var i = 0; i < calls.length; i++) take(calls[i]);
   }
+
+  // An event of the native side for the document whose key it names.
+  globalThis.__shellkitDeliver = function (key, name, payloadJson) {
+    if (!port || typeof key !== "string" || key !== globalThis.__shellkitKey) return;
+    if (typeof name !== "string" || typeof payloadJson !== "string") return;
+    port.dispatchEvent(new CustomEvent(EVENT_EVENT, { detail: name + "\n" + payloadJson }));
+  };
 
   function connect(event) {
     var offered = event.relatedTarget;

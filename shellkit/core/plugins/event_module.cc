@@ -17,8 +17,9 @@ namespace {
 // but not raise them.
 constexpr std::string_view kShellEventPrefix = "shellkit://";
 
+// Short, so that the names a page listens to hold little.
 bool IsEventName(std::string_view name) {
-  return !name.empty() &&
+  return !name.empty() && name.size() <= PageListeners::kMaxEventNameBytes &&
          std::all_of(name.begin(), name.end(), [](unsigned char c) {
            return std::isalnum(c) || c == '-' || c == '/' || c == ':' ||
                   c == '_';
@@ -30,8 +31,9 @@ std::expected<std::string, std::string> EventArg(const InvokeRequest& request) {
   if (event && !IsEventName(*event)) {
     return std::unexpected(module_args::InvalidArgText(
         request, "event",
-        "event names are non-empty and made of letters, digits, '-', '/', ':' "
-        "and '_'"));
+        "event names are non-empty, at most " +
+            std::to_string(PageListeners::kMaxEventNameBytes) +
+            " bytes long and made of letters, digits, '-', '/', ':' and '_'"));
   }
   return event;
 }

@@ -1,5 +1,7 @@
 #include "shellkit/core/plugins/opener.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +11,7 @@
 #include "shellkit/core/permissions.h"
 #include "shellkit/core/reveal_path.h"
 #include "shellkit/url/percent_encoding.h"
+#include "shellkit/url/url.h"
 
 namespace shellkit {
 namespace {
@@ -59,31 +62,86 @@ std::string Lowered(std::string text) {
   return text;
 }
 
-// Whether a mailto: address asks the mail client to attach files, which some
-// clients do with local paths: an "attach" or "attachment" header field. Read
-// from the text itself, so that no address escapes the check by failing to
-// parse.
-bool AsksForAttachment(std::string_view url) {
-  constexpr std::string_view kMailto = "mailto:";
-  if (Lowered(std::string(url.substr(0, kMailto.size()))) != kMailto) {
-    return false;
+// Header fields that make some mail clients read a local file: attach it, or
+// insert it into the message (Claws Mail's "insert").
+constexpr std::array<std::string_view, 4> kFileReadingFields = {
+    "attach", "attachment", "attachments", "insert"};
+
+// What mail clients may skip around a field name: white space and control
+// characters, no-break, wide and zero-width spaces, the byte order mark.
+bool IsPadding(char32_t c) {
+  return c <= 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0x1680 || (c >= 0x2000 && c <= 0x200F) ||
+         c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x2060 ||
+         c == 0x3000 || c == 0xFEFF;
+}
+
+// The code point of the UTF-8 sequence `bytes` (one whole character);
+// U+FFFD for anything else.
+char32_t CodePoint(std::string_view bytes) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  if (bytes.size() == 1 && byte(0) < 0x80) return byte(0);
+  if (bytes.size() == 2 && (byte(0) & 0xE0) == 0xC0) {
+    return char32_t(byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
   }
-  std::string_view query = url.substr(0, url.find('#'));
-  std::size_t question = query.find('?');
-  query = question == std::string_view::npos ? "" : query.substr(question + 1);
-  while (!query.empty()) {
-    std::size_t amp = query.find('&');
-    std::string_view field = query.substr(0, amp);
-    query = amp == std::string_view::npos ? "" : query.substr(amp + 1);
-    std::string name =
-        Lowered(url_internal::PercentDecode(field.substr(0, field.find('='))));
-    std::size_t first = name.find_first_not_of(" \t");
-    std::size_t last = name.find_last_not_of(" \t");
-    name =
-        first == std::string::npos ? "" : name.substr(first, last - first + 1);
-    if (name == "attach" || name == "attachment") return true;
+  if (bytes.size() == 3 && (byte(0) & 0xF0) == 0xE0) {
+    return char32_t(byte(0) & 0x0F) << 12 | char32_t(byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
   }
-  return false;
+  return 0xFFFD;
+}
+
+std::size_t FirstCharacterLength(std::string_view text) {
+  std::size_t length = 1;
+  while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+    ++length;
+  }
+  return length;
+}
+
+std::size_t LastCharacterLength(std::string_view text) {
+  std::size_t length = 1;
+  while (length < text.size() &&
+         (static_cast<unsigned char>(text[text.size() - length]) & 0xC0) == 0x80) {
+    ++length;
+  }
+  return length;
+}
+
+std::string_view TrimmedName(std::string_view name) {
+  while (!name.empty()) {
+    std::size_t length = FirstCharacterLength(name);
+    if (!IsPadding(CodePoint(name.substr(0, length)))) break;
+    name.remove_prefix(length);
+  }
+  while (!name.empty()) {
+    std::size_t length = LastCharacterLength(name);
+    if (!IsPadding(CodePoint(name.substr(name.size() - length)))) break;
+    name.remove_suffix(length);
+  }
+  return name;
+}
+
+// Whether a mail address asks the mail client to read a file. The address
+// (without its fragment, which is never handed on) is percent-decoded until
+// nothing changes, as a client may decode before it splits, and every field
+// between "?", "&" and ";" counts, in the path too: some clients split on
+// all three.
+bool AsksForAttachment(const Url& mail_address) {
+  constexpr int kMostDecodings = 8;
+  std::string text = mail_address.pathname() + mail_address.search();
+  for (int round = 0; round < kMostDecodings; ++round) {
+    std::string decoded = url_internal::PercentDecode(text);
+    if (decoded == text) break;
+    text = std::move(decoded);
+  }
+  std::string_view rest = text;
+  while (true) {
+    std::size_t end = rest.find_first_of("?&;");
+    std::string_view field = rest.substr(0, end);
+    std::string name = Lowered(std::string(TrimmedName(field.substr(0, field.find('=')))));
+    if (std::ranges::find(kFileReadingFields, name) != kFileReadingFields.end()) return true;
+    if (end == std::string_view::npos) return false;
+    rest.remove_prefix(end + 1);
+  }
 }
 
 void OpenUrl(const InvokeRequest& request, Responder responder,
@@ -97,14 +155,23 @@ void OpenUrl(const InvokeRequest& request, Responder responder,
     return responder.Reject(
         "Not allowed to open url: the address holds a control character");
   }
-  if (AsksForAttachment(*url)) {
-    return responder.Reject("Not allowed to open url " + *url +
-                            ": mail addresses may not attach files");
+  std::optional<Url> parsed = Url::Parse(*url);
+  if (!parsed) return responder.Reject(OpenUrlNotAllowedText(*url, ""));
+  std::string address = *url;
+  if (parsed->scheme() == "mailto") {
+    if (AsksForAttachment(*parsed)) {
+      return responder.Reject("Not allowed to open url " + *url +
+                              ": mail addresses may not attach files");
+    }
+    // Some clients read fields after the "#" too; a mail address has no use
+    // for a fragment.
+    std::string href = parsed->href();
+    address = href.substr(0, href.find('#'));
   }
-  if (!app.permissions().AllowsOpenUrl(*url)) {
+  if (!app.permissions().AllowsOpenUrl(address)) {
     return responder.Reject(OpenUrlNotAllowedText(*url, ""));
   }
-  app.platform().OpenUri(*url, AnswerWhenDone(std::move(responder)));
+  app.platform().OpenUri(address, AnswerWhenDone(std::move(responder)));
 }
 
 void RevealItemInDir(const InvokeRequest& request, Responder responder,

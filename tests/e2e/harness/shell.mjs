@@ -21,7 +21,9 @@
 //   run.typeInto([x, y], text)   types text into the field at (x, y) and
 //                                checks the field holds exactly that text
 //   run.dragFiles(paths, opts)   drags files onto the main window as a file
-//                                manager does (XDND); see xdnd-drag.py
+//                                manager does (XDND); see xdnd-drag.py;
+//                                opts: points, drop, paceMs (positions that
+//                                many ms apart, not waiting for replies)
 //   run.descendants(re)          pids of the run's processes whose command
 //                                line matches re (e.g. /WebKitWebProcess/)
 //   run.browserOpened()          addresses handed to the system browser
@@ -362,9 +364,10 @@ function startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, wind
   run.windowFacts = async () => JSON.parse(
     await run.x11(SYSTEM_PYTHON, [path.join(HERE, 'x11-window-icons.py'), await run.windowId()]));
 
-  run.dragFiles = async (paths, { points = [[400, 300]], drop = true } = {}) => {
+  run.dragFiles = async (paths, { points = [[400, 300]], drop = true, paceMs } = {}) => {
     const id = await run.windowId();
-    const out = await run.x11(SYSTEM_PYTHON, [path.join(HERE, 'xdnd-drag.py'), id, drop ? 'drop' : 'leave',
+    const mode = (drop ? 'drop' : 'leave') + (paceMs === undefined ? '' : '/' + paceMs);
+    const out = await run.x11(SYSTEM_PYTHON, [path.join(HERE, 'xdnd-drag.py'), id, mode,
       points.map((p) => p.join(',')).join(';'), ...paths], { timeout: 60_000 });
     return JSON.parse(out);
   };

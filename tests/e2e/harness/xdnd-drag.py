@@ -2,10 +2,13 @@
 # (version 5) drag source that offers text/uri-list and answers the
 # target's requests for the data.
 #
-# Usage: xdnd-drag.py WINDOW_ID drop|leave X,Y[;X,Y...] PATH...
+# Usage: xdnd-drag.py WINDOW_ID drop|leave[/PACE_MS] X,Y[;X,Y...] PATH...
 # (points in the window's own coordinates)
 #   drop   enter, one position message per point, then drop
 #   leave  enter, the positions, then leave without dropping
+#   /PACE_MS  the positions follow each other every PACE_MS milliseconds,
+#          as a quick hand moves, without waiting for the target's status
+#          replies (which are then collected as they come)
 # Prints one JSON object: the target's status replies (per position, every
 # status that came before the next message) and, for a drop, its
 # finished message and the data requests it made.
@@ -21,7 +24,8 @@ TIMEOUT_S = 20
 SETTLE_S = 0.5
 
 window_id = int(sys.argv[1], 0)
-mode = sys.argv[2]
+mode, _, pace = sys.argv[2].partition("/")
+pace_s = int(pace) / 1000 if pace else None
 points = [tuple(int(v) for v in p.split(",")) for p in sys.argv[3].split(";")]
 paths = sys.argv[4:]
 uri_list = "".join("file://" + quote(p) + "\r\n" for p in paths).encode()
@@ -103,11 +107,30 @@ def status_of(data):
             "action": dpy.get_atom_name(data[4]) if data[4] else None}
 
 
+def serve_for(seconds):
+    """Serves data requests and collects status replies for `seconds`."""
+    deadline = time.monotonic() + seconds
+    while True:
+        while dpy.pending_events():
+            event = dpy.next_event()
+            if event.type == X.SelectionRequest:
+                answer_request(event)
+            elif event.type == X.ClientMessage and event.client_type == XDND["XdndStatus"]:
+                result["statuses"].append([status_of(event.data[1])])
+        left = deadline - time.monotonic()
+        if left <= 0:
+            return
+        select.select([dpy.fileno()], [], [], left)
+
+
 send("XdndEnter", [source.id, version << 24, URI_LIST])
 for x, y in points:
     spot = screen.root.translate_coords(target, x, y)
     x, y = spot.x, spot.y
     send("XdndPosition", [source.id, 0, (x << 16) | y, timestamp, XDND["XdndActionCopy"]])
+    if pace_s is not None:
+        serve_for(pace_s)
+        continue
     # The answer to this position, then any later ones the target sends
     # on its own (for instance once it has read the data).
     data = wait_for("XdndStatus")

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "shellkit/core/page_capabilities.h"
 
@@ -72,6 +74,84 @@ TEST(CapabilityPolicyTest, PermissionQueryNamesMapToCapabilities) {
   for (const Case& c : cases) {
     EXPECT_EQ(CapabilityFromPermissionName(c.name), c.capability) << c.name;
   }
+}
+
+// The engine does not say which frame of a page asks for a capability: the
+// page gets it only when the page and every frame it holds have origins the
+// table grants it. A frame of another origin inside a product page (or an
+// opaque one) makes every request of the page a refusal, and says which.
+TEST(CapabilityPolicyTest, APageHoldingAFrameOfAnotherOriginIsRefused) {
+  constexpr std::array kCad = {"https://cad.example.test/*"sv, "https://*.cad.example.test/*"sv};
+  constexpr std::array kCadNeeds = {Capability::kPointerLock, Capability::kClipboardRead};
+  const std::array<CapabilityGrant, 1> grants = {{{kCad, kCadNeeds}}};
+  CapabilityPolicy policy = CapabilityPolicy::Build({.grants = grants}).value();
+
+  struct Case {
+    std::string_view page;
+    std::vector<std::string_view> frames;
+    Capability capability;
+    bool granted;
+    std::string_view refusing_frame;
+  };
+  constexpr std::string_view kPage = "https://cad.example.test/p/model";
+  const Case kCases[] = {
+      {kPage, {}, Capability::kPointerLock, true, ""},
+      {kPage, {"https://cad.example.test"}, Capability::kPointerLock, true, ""},
+      {kPage, {"https://viewer.cad.example.test"}, Capability::kClipboardRead, true, ""},
+      {kPage, {"https://evil.example"}, Capability::kPointerLock, false, "https://evil.example"},
+      {kPage, {"https://evil.example"}, Capability::kClipboardRead, false, "https://evil.example"},
+      {kPage, {"https://cad.example.test", "https://evil.example"}, Capability::kClipboardRead, false,
+       "https://evil.example"},
+      {kPage, {"null"}, Capability::kPointerLock, false, "null"},
+      {kPage, {"http://cad.example.test"}, Capability::kPointerLock, false, "http://cad.example.test"},
+      {kPage, {"https://cad.example.test:8443"}, Capability::kPointerLock, false,
+       "https://cad.example.test:8443"},
+      {kPage, {""}, Capability::kPointerLock, false, "null"},
+      {kPage, {std::string_view("https://cad.example.test/\0", 26)}, Capability::kPointerLock, false,
+       std::string_view("https://cad.example.test/\0", 26)},
+      // The page itself is refused before its frames count.
+      {"https://evil.example/", {"https://cad.example.test"}, Capability::kPointerLock, false, ""},
+      {kPage, {"https://cad.example.test"}, Capability::kGeolocation, false, ""},
+  };
+  for (const Case& c : kCases) {
+    PageFrames frames;
+    for (std::string_view origin : c.frames) frames.Add(origin);
+    CapabilityDecision decision = policy.Decide(c.capability, c.page, frames);
+    std::string what = std::string(c.page) + " with " + std::to_string(c.frames.size()) +
+                       " frame origins, " + std::string(CapabilityName(c.capability));
+    EXPECT_EQ(decision.granted, c.granted) << what;
+    EXPECT_EQ(decision.refused_for_frame, !c.refusing_frame.empty()) << what;
+    EXPECT_EQ(decision.frame_origin, c.refusing_frame) << what;
+  }
+}
+
+TEST(CapabilityPolicyTest, FramesAreForgottenWithTheirPageAndTooManyOriginsRefuse) {
+  constexpr std::array kCad = {"https://*.cad.example.test/*"sv};
+  constexpr std::array kCadNeeds = {Capability::kPointerLock};
+  const std::array<CapabilityGrant, 1> grants = {{{kCad, kCadNeeds}}};
+  CapabilityPolicy policy = CapabilityPolicy::Build({.grants = grants}).value();
+  constexpr std::string_view kPage = "https://www.cad.example.test/";
+
+  PageFrames frames;
+  frames.Add("https://evil.example");
+  EXPECT_FALSE(policy.Decide(Capability::kPointerLock, kPage, frames).granted);
+  frames.Reset();
+  EXPECT_TRUE(policy.Decide(Capability::kPointerLock, kPage, frames).granted);
+
+  // Frames of many granted origins, then one more than are kept.
+  for (std::size_t i = 0; i < PageFrames::kMaxOrigins; ++i) {
+    frames.Add("https://f" + std::to_string(i) + ".cad.example.test");
+  }
+  EXPECT_TRUE(policy.Decide(Capability::kPointerLock, kPage, frames).granted);
+  frames.Add("https://one-more.cad.example.test");
+  CapabilityDecision decision = policy.Decide(Capability::kPointerLock, kPage, frames);
+  EXPECT_FALSE(decision.granted);
+  EXPECT_TRUE(decision.refused_for_frame);
+  EXPECT_EQ(decision.frame_origin, "");
+  // A long text is no origin.
+  frames.Reset();
+  frames.Add(std::string(PageFrames::kMaxOriginBytes + 1, 'a'));
+  EXPECT_EQ(policy.Decide(Capability::kPointerLock, kPage, frames).frame_origin, "null");
 }
 
 }  // namespace

@@ -118,5 +118,38 @@ TEST_F(EventModuleTest, RefusesBadNamesTargetsAndTheShellsOwnEvents) {
   EXPECT_TRUE(main_.emitted.empty());
 }
 
+
+// A name is a short text of the characters events are named with: a page
+// that listens to long names cannot make the shell keep megabytes for it.
+TEST_F(EventModuleTest, EventNamesAreAtMost256BytesLong) {
+  struct Case {
+    std::string name;
+    bool accepted;
+  };
+  const std::string longest = "shellkit://" + std::string(256 - 11, 'a');
+  const Case kCases[] = {
+      {"model-saved", true},
+      {longest, true},
+      {longest + "a", false},
+      {std::string(257, 'x'), false},
+      {std::string(7 * 1024 * 1024, 'n'), false},
+      {"tab\tname", false},
+      {"\xE5\x90\x8D", false},
+  };
+  for (const Case& c : kCases) {
+    for (const char* command : {"plugin:event|listen", "plugin:event|emit"}) {
+      if (std::string_view(command) == "plugin:event|emit" && c.name.starts_with("shellkit://")) continue;
+      Responder::Reply reply = Call(registry_, app_, command, {{"event", c.name}});
+      EXPECT_EQ(reply.has_value(), c.accepted)
+          << command << " with a name of " << c.name.size() << " bytes";
+      if (!c.accepted && !reply.has_value()) {
+        EXPECT_NE(reply.error().find("at most 256 bytes"), std::string::npos) << reply.error();
+      }
+    }
+  }
+  // Only the accepted names are recorded.
+  EXPECT_EQ(app_.page_listeners().CountFor("main"), 2u);
+}
+
 }  // namespace
 }  // namespace shellkit

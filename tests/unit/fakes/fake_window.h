@@ -10,7 +10,6 @@
 
 #include "shellkit/core/backend.h"
 #include "shellkit/core/host.h"
-#include "shellkit/core/page_events.h"
 
 namespace shellkit::testing {
 
@@ -31,10 +30,8 @@ class FakeWebviewWindow final : public BackendWindow {
     if (!navigate_failure.empty()) return std::unexpected(navigate_failure);
     return {};
   }
-  // Delivery scripts (EmitToPage) are also read back into `emitted`.
   void EvaluateScript(std::string_view script) override {
     scripts.emplace_back(script);
-    if (std::optional<Emitted> event = DeliveredEvent(script)) emitted.push_back(std::move(*event));
   }
   std::string title() const override { return window_title; }
   Size inner_size() const override { return inner; }
@@ -56,6 +53,9 @@ class FakeWebviewWindow final : public BackendWindow {
   bool is_always_on_top() const override { return always_on_top; }
   std::string theme() const override { return window_theme; }
   void ToggleMaximize() override { maximized = !maximized; }
+  void EmitToPage(std::string_view event, const Json& payload) override {
+    emitted.push_back({std::string(event), payload});
+  }
   std::optional<Monitor> current_monitor() const override { return monitor; }
   void Present() override { ++presented; }
   void DeliverDocumentKey(std::string_view key) override { delivered_keys.emplace_back(key); }
@@ -108,26 +108,6 @@ class FakeWebviewWindow final : public BackendWindow {
   std::vector<std::string> error_pages;
 
  private:
-  // The event and payload a script of EventDeliveryScript carries: its two
-  // arguments are JSON string literals, so they read back as a JSON array.
-  // None for any other script.
-  static std::optional<Emitted> DeliveredEvent(std::string_view script) {
-    constexpr std::string_view kCall = "deliverEvent(";
-    std::size_t start = script.find(kCall);
-    if (start == std::string_view::npos || !script.ends_with(");")) return std::nullopt;
-    start += kCall.size();
-    std::string arguments(script.substr(start, script.size() - 2 - start));
-    Json parsed = Json::parse("[" + arguments + "]", nullptr, false);
-    if (!parsed.is_array() || parsed.size() != 2 || !parsed[0].is_string() ||
-        !parsed[1].is_string()) {
-      return std::nullopt;
-    }
-    Emitted event{parsed[0].get<std::string>(),
-                  Json::parse(parsed[1].get<std::string>(), nullptr, false)};
-    if (EventDeliveryScript(event.event, event.payload) != script) return std::nullopt;
-    return event;
-  }
-
   std::string label_;
 };
 

@@ -171,7 +171,6 @@ TEST_F(OpenerScopeTest, RefusesMailAddressesThatAttachFiles) {
       "mailto:a@example.com?subject=attach&body=attachment",
       "mailto:attach@example.com",
       "mailto:a@example.com?attached=1",
-      "mailto:a@example.com#?attach=/etc/passwd",
       "https://example.com/?attach=/etc/passwd",
   };
   for (const std::string& url : kAllowed) {
@@ -181,6 +180,57 @@ TEST_F(OpenerScopeTest, RefusesMailAddressesThatAttachFiles) {
   }
   EXPECT_EQ(opened(), std::vector<std::string>(std::begin(kAllowed),
                                                std::end(kAllowed)));
+}
+
+// Mail clients read header fields more loosely than the URL standard does:
+// after a fragment, after a second "?", after ";", with the "=" or the name
+// percent-encoded, or with a trailing NUL or no-break space. The address is
+// read with the URL parser, its fragment dropped, and every such spelling of
+// a file-reading field refused.
+TEST_F(OpenerScopeTest, RefusesAttachmentsWhateverTheirSpelling) {
+  const std::string kRefused[] = {
+      "mailto:a@example.com?subject=x?attach=/etc/passwd",
+      "mailto:a@example.com?subject=x;attach=/etc/passwd",
+      "mailto:a@example.com;attach=/etc/passwd",
+      "mailto:a@example.com?attach%3D/etc/passwd",
+      "mailto:a@example.com?attach%00=/etc/passwd",
+      "mailto:a@example.com?attach\u00a0=/etc/passwd",
+      "mailto:a@example.com?attach%C2%A0=/etc/passwd",
+      "mailto:a@example.com?%2561ttach=/etc/passwd",
+      "mailto:a@example.com?subject=x%26attach%3D/etc/passwd",
+      "mailto:a@example.com?%20Attachment%09=/etc/passwd",
+      "mailto:a@example.com?insert=/etc/passwd",
+      "mailto:a@example.com?attachments=/etc/passwd",
+  };
+  for (const std::string& url : kRefused) {
+    Responder::Reply reply =
+        Route(router_, app_, kOpenUrl, ProductPage(), {{"url", url}});
+    ASSERT_FALSE(reply.has_value()) << url;
+    EXPECT_EQ(reply.error(), "Not allowed to open url " + url +
+                                 ": mail addresses may not attach files")
+        << url;
+  }
+  EXPECT_TRUE(opened().empty());
+}
+
+TEST_F(OpenerScopeTest, MailAddressesGoWithoutTheirFragment) {
+  struct Case {
+    std::string given;
+    std::string opened;
+  };
+  const Case kCases[] = {
+      {"mailto:a@example.com#?attach=/etc/passwd", "mailto:a@example.com"},
+      {"mailto:a@example.com?subject=Hi#x", "mailto:a@example.com?subject=Hi"},
+      {"mailto:a@example.com#", "mailto:a@example.com"},
+      {"mailto:a@example.com?subject=Hi", "mailto:a@example.com?subject=Hi"},
+  };
+  for (const Case& c : kCases) {
+    opened().clear();
+    Responder::Reply reply =
+        Route(router_, app_, kOpenUrl, ProductPage(), {{"url", c.given}});
+    EXPECT_EQ(reply, Responder::Reply(Json())) << c.given;
+    EXPECT_EQ(opened(), std::vector<std::string>{c.opened}) << c.given;
+  }
 }
 
 TEST_F(OpenerScopeTest, APageOutsideTheRuleOpensNothing) {

@@ -9,7 +9,6 @@
 
 #include "shellkit/core/file_drop.h"
 #include "shellkit/core/js_sources.h"
-#include "shellkit/core/page_events.h"
 #include "shellkit/core/plugins/core_modules.h"
 #include "tests/unit/fakes/fake_backend.h"
 
@@ -364,10 +363,6 @@ TEST(AppRuntimeTest, DraggedFilesReachOnlyADocumentThatMayListenAndListens) {
       if (c.delivered) expected = {std::string(kDragEnterEvent), std::string(kDragDropEvent)};
       EXPECT_EQ(heard, expected);
       for (const auto& emitted : main->window->emitted) EXPECT_EQ(emitted.payload, payload);
-      // The page hears it through the core's delivery script, whatever the backend.
-      if (c.delivered) {
-        EXPECT_EQ(main->window->scripts.back(), EventDeliveryScript(kDragDropEvent, payload));
-      }
     };
     AppRuntime runtime(EventParts(), Context(kListenTable), backend, log);
     ASSERT_TRUE(runtime.Run().has_value());

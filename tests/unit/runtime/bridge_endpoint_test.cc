@@ -299,5 +299,63 @@ TEST(DocumentKeyScriptTest, HandsTheKeyOverAsAStringLiteral) {
             "globalThis.__shellkitForward();");
 }
 
+// Calls on their way (accepted and not answered yet) are capped per
+// document, in number and in the bytes their messages hold: past the cap a
+// call is refused unread with a text naming the limit, and every answer
+// makes room again. Another document starts with room of its own.
+TEST_F(BridgeEndpointTest, CallsOnTheirWayAreCappedPerDocument) {
+  struct Case {
+    const char* what;
+    std::size_t name_bytes;
+    std::size_t sent;
+    std::size_t accepted;
+    std::string_view limit;
+  };
+  const Case kCases[] = {
+      {"small calls", 1, 100, 64, "64 command calls"},
+      {"calls of 1 MiB", std::size_t{1} << 20, 40, 31, "32 MiB"},
+      {"calls of 8 MB", 8'000'000, 10, 4, "32 MiB"},
+  };
+  for (const Case& c : kCases) {
+    ASSERT_TRUE(endpoint_.StartDocument(kRemotePage).has_value());
+    Fields message = WellFormed();
+    message.body = CallBody("greet", {{"name", std::string(c.name_bytes, 'x')}});
+    std::vector<AcceptedCall> on_their_way;
+    for (std::size_t i = 1; i <= c.sent; ++i) {
+      message.id = std::to_string(i);
+      std::expected<AcceptedCall, std::string> call = endpoint_.Receive(message.Message());
+      if (call) {
+        on_their_way.push_back(std::move(*call));
+        continue;
+      }
+      Json refusal = Json::parse(call.error());
+      EXPECT_EQ(refusal["id"], i) << c.what;
+      EXPECT_NE(refusal["error"].get<std::string>().find(c.limit), std::string::npos)
+          << c.what << ": " << refusal["error"];
+    }
+    EXPECT_EQ(on_their_way.size(), c.accepted) << c.what;
+
+    // A new document is not held up by the calls of the one before.
+    std::vector<AcceptedCall> earlier = std::move(on_their_way);
+    ASSERT_TRUE(endpoint_.StartDocument(kRemotePage).has_value());
+    message.key = endpoint_.document().key;
+    message.id = "1";
+    EXPECT_TRUE(endpoint_.Receive(message.Message()).has_value()) << c.what;
+    earlier.clear();
+
+    // Answered calls make room again.
+    for (std::size_t i = 1; i <= c.accepted; ++i) {
+      message.id = std::to_string(i);
+      std::expected<AcceptedCall, std::string> call = endpoint_.Receive(message.Message());
+      ASSERT_TRUE(call.has_value()) << c.what << " " << i;
+      on_their_way.push_back(std::move(*call));
+    }
+    message.id = "999";
+    EXPECT_FALSE(endpoint_.Receive(message.Message()).has_value()) << c.what;
+    on_their_way.pop_back();
+    EXPECT_TRUE(endpoint_.Receive(message.Message()).has_value()) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace shellkit

@@ -25,12 +25,14 @@ TEST(EscapeMarkupTest, LeavesOrdinaryTextAlone) {
   EXPECT_EQ(EscapeMarkup("页面 line\nnext\ttab"), "页面 line\nnext\ttab");
 }
 
-TEST(EventDeliveryScriptTest, NameAndPayloadTravelAsStringLiterals) {
-  EXPECT_EQ(EventDeliveryScript("shellkit://drag-drop", Json{{"paths", {"/tmp/a\"b"}}}),
-            "window.__SHELL_INTERNALS__ && window.__SHELL_INTERNALS__.deliverEvent("
+// Every delivery names the document it is for, by its bridge key, which
+// the shell's own script in the page compares with its document's.
+TEST(EventDeliveryScriptTest, KeyNameAndPayloadTravelAsStringLiterals) {
+  EXPECT_EQ(EventDeliveryScript("0a1b", "shellkit://drag-drop", Json{{"paths", {"/tmp/a\"b"}}}),
+            "globalThis.__shellkitDeliver && globalThis.__shellkitDeliver(\"0a1b\", "
             "\"shellkit://drag-drop\", \"{\\\"paths\\\":[\\\"/tmp/a\\\\\\\"b\\\"]}\");");
   // A name that tries to close the literal stays inside it.
-  std::string script = EventDeliveryScript("x\");alert(1);(\"", Json::object());
+  std::string script = EventDeliveryScript("k", "x\");alert(1);(\"", Json::object());
   EXPECT_NE(script.find("\"x\\\");alert(1);(\\\"\""), std::string::npos) << script;
 }
 
