@@ -1,6 +1,10 @@
-// Lint of the page scripts the shell evaluates in remote pages: ESLint's
-// recommended rules, browser globals, and the scripts' shared style (const/let,
-// double quotes, semicolons). Run with `npx eslint` (CTest: lint.page_scripts).
+// Lint of the scripts the shell evaluates in pages: the three page scripts
+// and the shell's own page-side scripts (bridge, channel, link handler,
+// opener, the GTK backend's helpers). ESLint's recommended rules, browser
+// globals, and the scripts' shared style (const/let, double quotes,
+// semicolons). Run with `npx eslint` (CTest: page_scripts.lint).
+
+const PAGE_SIDE_SCRIPTS = ["native/scripts/*.js", "shellkit/core/js/*.js", "shellkit/gtk/js/*.js"];
 
 import js from "@eslint/js";
 import stylistic from "@stylistic/eslint-plugin";
@@ -8,11 +12,11 @@ import globals from "globals";
 
 export default [
   {
-    files: ["native/scripts/*.js"],
+    files: PAGE_SIDE_SCRIPTS,
     ...js.configs.recommended,
   },
   {
-    files: ["native/scripts/*.js"],
+    files: PAGE_SIDE_SCRIPTS,
     languageOptions: {
       ecmaVersion: 2022,
       sourceType: "script",
@@ -26,5 +30,11 @@ export default [
       "@stylistic/quotes": ["error", "double", { avoidEscape: true }],
       "@stylistic/semi": ["error", "always"],
     },
+  },
+  {
+    // Function expressions that the shell embeds in a call of its own
+    // ("(" + text + "\n)(...)"): a semicolon after them would end that call.
+    files: ["shellkit/core/js/channel.js", "shellkit/gtk/js/webkit-post.js"],
+    rules: { "@stylistic/semi": "off" },
   },
 ];

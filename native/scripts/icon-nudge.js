@@ -307,42 +307,9 @@
     return candidates;
   }
 
-  // The candidates of a root (the elements that pass the text tests of a
-  // target, in document order) depend only on the root's own tree: its
-  // nodes, their order and the data of its text nodes. They are kept per
-  // root from one pass to the next, with a mutation observer on the root
-  // that watches its child lists and character data over the whole subtree
-  // (a shadow root's tree is its own: what changes inside a nested shadow
-  // root belongs to that root). Invalidation: any record of that observer,
-  // this script's own splits and wrappers included, makes the next pass
-  // work the candidates out afresh. Attribute and style changes do not
-  // touch them; clickability (the last target test, which reads computed
-  // styles) is tested again on every pass.
-  const candidateCache = new WeakMap();
-
-  function cachedCandidatesOf(root) {
-    let entry = candidateCache.get(root);
-    if (!entry) {
-      entry = { candidates: null, changed: true, observer: null };
-      try {
-        const observer = new MutationObserver(() => { entry.changed = true; });
-        observer.observe(root, { childList: true, characterData: true, subtree: true });
-        entry.observer = observer;
-      } catch {
-        entry.observer = null;
-      }
-      candidateCache.set(root, entry);
-    }
-    if (entry.observer && entry.observer.takeRecords().length) entry.changed = true;
-    if (entry.changed || !entry.observer) {
-      entry.candidates = candidatesOf(root);
-      entry.changed = false;
-    }
-    return entry.candidates;
-  }
-
+  // Worked out afresh on every pass: nothing is kept from one pass to the next.
   function collectTargets(root) {
-    return cachedCandidatesOf(root).filter(isClickableLike);
+    return candidatesOf(root).filter(isClickableLike);
   }
 
   // ---- the steps for one keyword text ---------------------------------------

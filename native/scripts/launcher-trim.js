@@ -181,16 +181,7 @@
     "transform: translateX(" + SAFE_ICON_NUDGE_X + "px) !important; }";
 
   const SHOW_ELEMENT = 1;
-  const SHOW_TEXT = 4;
-  const SHOW_CDATA_SECTION = 8;
   const FOLLOWING = 4;
-  // A text holds a close hint exactly when this matches it: the hints' only
-  // letters are ASCII, and no other character lower-cases to one of them.
-  const CLOSE_HINT_PATTERN = /关闭|close|\u00d7|x/i;
-  const LONG_CLOSE_HINT_PATTERN = /关闭|close/i;
-  // The last character of every proper beginning of those hints.
-  const HINT_PREFIX_END_PATTERN = /[关clos]$/i;
-  const LONGEST_CLOSE_HINT = 5;
   const OWN_ATTRIBUTES = ["style", KEEP_BUTTON_ATTR, CENTER_WRAP_ATTR];
 
   // Background memory: the horizontal background position each shifted element
@@ -228,33 +219,28 @@
     let form = keywordForms.get(keyword);
     if (!form) {
       const normal = norm(keyword);
-      const spaced = normal.indexOf(" ") >= 0;
-      form = { normal: normal, spaced: spaced, spacedPattern: spaced ? spacedPatternOf(normal) : null };
+      form = { normal: normal, pieces: normal.split(" "), spaced: normal.indexOf(" ") >= 0 };
       keywordForms.set(keyword, form);
     }
     return form;
   }
 
-  // The normalised value holds a normalised keyword with spaces exactly when
-  // the raw value holds its pieces in order, each two apart by a run of white
-  // space: normalising turns each such run into one space, trims only white
-  // space, and leaves every other character as it is (regular expressions'
-  // \s and trim know the same white space). This spares normalising long
-  // texts (the root element's holds the page's style sheets).
-  function spacedPatternOf(normal) {
-    const pieces = normal.split(" ").map(function (piece) {
-      return piece.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
-    });
-    return new RegExp(pieces.join("\\s+"));
-  }
-
   // A keyword without white space is found in the normalised value exactly
   // when it is found in the raw value, since normalising only touches white
-  // space; a keyword with spaces by its spaced pattern.
+  // space; a keyword with spaces needs the normalised value, and only when
+  // each of its pieces occurs in the raw value.
   function includesText(value, keyword) {
     const form = keywordForm(keyword);
     const text = value === null || value === undefined ? "" : String(value);
-    return form.spaced ? form.spacedPattern.test(text) : text.indexOf(form.normal) >= 0;
+    if (!form.spaced) {
+      return text.indexOf(form.normal) >= 0;
+    }
+    for (const piece of form.pieces) {
+      if (text.indexOf(piece) < 0) {
+        return false;
+      }
+    }
+    return norm(text).indexOf(form.normal) >= 0;
   }
 
   function includesAnyText(value, keywords) {
@@ -295,20 +281,39 @@
     return text;
   }
 
-  // Whether norm(text content) is not empty, without normalising the text.
-  function hasNonSpaceText(el) {
-    return /\S/.test(textOf(el));
+  function normTextOf(el) {
+    if (!pass) {
+      return norm(el.textContent);
+    }
+    let text = pass.normTexts.get(el);
+    if (text === undefined) {
+      text = norm(textOf(el));
+      pass.normTexts.set(el, text);
+    }
+    return text;
   }
 
   function forgetTexts() {
     if (pass) {
       pass.texts.clear();
+      pass.normTexts.clear();
     }
   }
 
-  // includesText on an element's text content.
+  // includesText on an element's text content, normalising it only when the
+  // keyword holds a space and every piece of it occurs in the raw text.
   function elementHasText(el, keyword) {
-    return includesText(textOf(el), keyword);
+    const form = keywordForm(keyword);
+    const text = textOf(el);
+    if (!form.spaced) {
+      return text.indexOf(form.normal) >= 0;
+    }
+    for (const piece of form.pieces) {
+      if (text.indexOf(piece) < 0) {
+        return false;
+      }
+    }
+    return normTextOf(el).indexOf(form.normal) >= 0;
   }
 
   function elementHasAnyText(el, keywords) {
@@ -336,17 +341,12 @@
     return Math.max(0, rect.width) * Math.max(0, rect.height);
   }
 
-  function hugeAreaOfWindow() {
-    return HUGE_AREA_RATIO * window.innerWidth * window.innerHeight;
-  }
-
-  // hugeArea: hugeAreaOfWindow(), read once by a caller that tests many boxes.
-  function isHugeBox(el, rect, hugeArea) {
+  function isHugeBox(el, rect) {
     const doc = el.ownerDocument;
     if (el === doc.body || el === doc.documentElement) {
       return true;
     }
-    return boxArea(rect) > (hugeArea === undefined ? hugeAreaOfWindow() : hugeArea);
+    return boxArea(rect) > HUGE_AREA_RATIO * window.innerWidth * window.innerHeight;
   }
 
   function isHugeNode(el) {
@@ -392,32 +392,15 @@
     return next;
   }
 
-  // The root element and the head hold the page's style sheets and scripts:
-  // their text content is built by copying every text node below them into
-  // one string, which on a page with large sheets costs far more than the
-  // rest of a pass. Their few children are cheap to test one by one.
-  function holdsSheets(el) {
-    const doc = el.ownerDocument;
-    return el === doc.documentElement || el === doc.head;
-  }
-
   // Visits, in document order, every element of root's subtree that passes
-  // hasText (and wanted, when given: a cheap test that the visit needs).
-  // An element whose text content lacks a keyword has no descendant whose
-  // text holds it (a descendant's normalised text is part of its
-  // ancestor's), so such subtrees are skipped. The walk goes down into the
-  // root element and the head untested, which finds nothing a test would
-  // have let it skip; their own text is read only when wanted holds.
-  function walkTextSubtrees(root, hasText, visit, wanted) {
+  // hasText. An element whose text content lacks a keyword has no descendant
+  // whose text holds it (a descendant's normalised text is part of its
+  // ancestor's), so such subtrees are skipped.
+  function walkTextSubtrees(root, hasText, visit) {
     const walker = root.ownerDocument.createTreeWalker(root, SHOW_ELEMENT);
     let node = root;
     while (node) {
-      if (holdsSheets(node)) {
-        if ((!wanted || wanted(node)) && hasText(node)) {
-          visit(node);
-        }
-        node = walker.nextNode();
-      } else if (hasText(node)) {
+      if (hasText(node)) {
         visit(node);
         node = walker.nextNode();
       } else {
@@ -436,7 +419,7 @@
     walkTextSubtrees(
       root,
       function (el) {
-        return elementHasText(el, keyword) && (!emptyKeyword || hasNonSpaceText(el));
+        return elementHasText(el, keyword) && (!emptyKeyword || normTextOf(el) !== "");
       },
       function (el) {
         if (visible(el)) {
@@ -464,22 +447,6 @@
     return serialized;
   }
 
-  // The declarations this pass has put in place or found in place, per
-  // element, each property with its last value, in the order of their last
-  // writes.
-  function noteEnsured(el, property, value) {
-    if (!pass) {
-      return;
-    }
-    let declarations = pass.ensured.get(el);
-    if (!declarations) {
-      declarations = new Map();
-      pass.ensured.set(el, declarations);
-    }
-    declarations.delete(property);
-    declarations.set(property, value);
-  }
-
   function noteOwnWrite(el) {
     if (pass) {
       pass.ownTargets.add(el);
@@ -489,7 +456,6 @@
   function noteOwnChildList(parent) {
     if (pass) {
       pass.ownParents.add(parent);
-      pass.otherChanges += 1;
       forgetTexts();
     }
   }
@@ -501,19 +467,11 @@
     if (!style) {
       return;
     }
-    noteEnsured(el, property, value);
     if (
       style.getPropertyPriority(property) === "important" &&
       style.getPropertyValue(property) === serializedValue(property, value)
     ) {
       return;
-    }
-    if (pass) {
-      const before = style.cssText;
-      if (!pass.blocksBefore.has(el)) {
-        pass.blocksBefore.set(el, before);
-      }
-      pass.styleLog.push({ el: el, before: before });
     }
     style.setProperty(property, value, "important");
     noteOwnWrite(el);
@@ -531,10 +489,6 @@
     }
     el.setAttribute(name, "1");
     noteOwnWrite(el);
-    if (pass) {
-      pass.marked = true;
-      pass.otherChanges += 1;
-    }
   }
 
   function isOwnRecord(record) {
@@ -576,7 +530,6 @@
     }
     if (pass) {
       pass.pageCodeRuns += 1;
-      pass.otherChanges += 1;
     }
     forgetTexts();
   }
@@ -614,13 +567,8 @@
     const width = window.innerWidth;
     const height = window.innerHeight;
     let current = el;
-    // Once an element's text holds the keyword (which is not blank), so does
-    // every ancestor's, without reading it: an element's text is part of its
-    // parent's. (The root element's text is costly to build.)
-    let holds = false;
     for (let examined = 0; current && examined < BANNER_SEARCH_LIMIT; examined += 1) {
-      holds = holds || (elementHasText(current, keyword) && hasNonSpaceText(current));
-      if (holds) {
+      if (elementHasText(current, keyword) && normTextOf(current) !== "") {
         const rect = current.getBoundingClientRect();
         const position = viewOf(current).getComputedStyle(current).position;
         if (
@@ -676,7 +624,7 @@
         if (!target) {
           continue;
         }
-        const holder = hasNonSpaceText(target) ? target : el;
+        const holder = normTextOf(target) !== "" ? target : el;
         if (!elementHasText(holder, text)) {
           continue;
         }
@@ -726,90 +674,15 @@
     );
   }
 
-  // Whether a hint of more than one character starts in `before` and ends in
-  // `after` (the hints do not overlap one another). Only a `before` that ends
-  // in a character that begins or continues such a hint can start one.
-  function runsAcross(before, after) {
-    if (!HINT_PREFIX_END_PATTERN.test(before)) {
-      return false;
-    }
-    const joined = before + after;
-    const pattern = new RegExp(LONG_CLOSE_HINT_PATTERN.source, "gi");
-    for (let match = pattern.exec(joined); match; match = pattern.exec(joined)) {
-      if (match.index < before.length && match.index + match[0].length > before.length) {
-        return true;
-      }
-    }
-    return false;
-  }
-
-  // The elements whose lower-cased text content holds a close hint, found
-  // from the text nodes: an element's text content is the text of the text
-  // nodes inside it, in order, so it holds a hint when one of those nodes
-  // does, or when a hint runs across the end of one node into the next. The
-  // second case is rare; for it the answer is null and the caller walks the
-  // elements instead. Nothing is kept between passes.
-  function closeHintTextElements() {
-    const found = new Set();
-    const root = document.documentElement;
-    if (!root) {
-      return found;
-    }
-    const walker = document.createTreeWalker(root, SHOW_TEXT | SHOW_CDATA_SECTION);
-    let tail = "";
-    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-      const data = node.data;
-      if (tail !== "" && data !== "" && runsAcross(tail, data.slice(0, LONGEST_CLOSE_HINT - 1))) {
-        return null;
-      }
-      if (data.length >= LONGEST_CLOSE_HINT - 1) {
-        tail = data.slice(data.length - (LONGEST_CLOSE_HINT - 1));
-      } else {
-        tail = (tail + data).slice(-(LONGEST_CLOSE_HINT - 1));
-      }
-      if (!CLOSE_HINT_PATTERN.test(data)) {
-        continue;
-      }
-      for (let el = node.parentElement; el && !found.has(el); el = el.parentElement) {
-        found.add(el);
-      }
-    }
-    return found;
-  }
-
   // The candidates of the top-strip trim that may be close-like, in document
   // order: those whose class or aria-label holds a close hint in any letter
-  // case, and those whose text does. Every other candidate fails
-  // isCloseLikeNode. The attributes are tested without norm, which only
-  // changes white space: the hints hold none.
+  // case, and those whose text does (found by a pruned walk, since an
+  // element's text is part of its ancestors' text). Every other candidate
+  // fails isCloseLikeNode. The attributes are tested without norm, which
+  // only changes white space: the hints hold none.
   function closeLikeCandidates() {
-    const all = document.querySelectorAll(STRIP_CLOSE_CANDIDATE_SELECTOR);
-    const byHintText = closeHintTextElements();
-    if (!byHintText) {
-      return closeLikeCandidatesByWalk(all);
-    }
-    const found = [];
-    for (let i = 0, count = all.length; i < count; i += 1) {
-      const el = all[i];
-      if (byHintText.has(el) || attributeMatches(el, "class", CLOSE_HINT_PATTERN) || attributeMatches(el, "aria-label", CLOSE_HINT_PATTERN)) {
-        found.push(el);
-      }
-    }
-    return found;
-  }
-
-  // Whether an attribute's value matches a hint pattern (one that finds what
-  // includesAnyHint finds, without a lower-cased copy of each value).
-  function attributeMatches(el, name, pattern) {
-    const value = el.getAttribute(name);
-    return value !== null && pattern !== null && pattern.test(value);
-  }
-
-  // The same list by a pruned walk over the elements' texts (an element's
-  // text is part of its ancestors' text).
-  function closeLikeCandidatesByWalk(all) {
     const byAttribute = [];
-    for (const el of all) {
+    for (const el of document.querySelectorAll(STRIP_CLOSE_CANDIDATE_SELECTOR)) {
       if (
         includesAnyHint(el.getAttribute("class"), BANNER_CLOSE_HINTS) ||
         includesAnyHint(el.getAttribute("aria-label"), BANNER_CLOSE_HINTS)
@@ -829,9 +702,6 @@
           if (el.matches(STRIP_CLOSE_CANDIDATE_SELECTOR)) {
             byText.push(el);
           }
-        },
-        function (el) {
-          return el.matches(STRIP_CLOSE_CANDIDATE_SELECTOR);
         }
       );
     }
@@ -888,10 +758,6 @@
       } catch {
         content = "";
       }
-      // (The usual values first, as they stand without quotes.)
-      if (content === "none" || content === "normal") {
-        continue;
-      }
       content = content.replace(/^["']/, "").replace(/["']$/, "");
       if (content === "" || content === "none" || content === "normal") {
         continue;
@@ -929,18 +795,7 @@
   }
 
   function trimKeepButtonBadges(button) {
-    const remembered = rememberedRun(pass && pass.badgeRuns, button);
-    if (remembered) {
-      for (const el of remembered) {
-        hideNode(el);
-      }
-      return;
-    }
-    const run = startRun(pass && pass.badgeRuns, button);
     if (!elementHasAnyText(button, KEEP_HOME_BUTTON_TEXTS)) {
-      if (run) {
-        run.finished = true;
-      }
       return;
     }
     const buttonRect = button.getBoundingClientRect();
@@ -970,13 +825,7 @@
         classHit
       ) {
         hideNode(el);
-        if (run) {
-          run.found.push(el);
-        }
       }
-    }
-    if (run) {
-      run.finished = true;
     }
   }
 
@@ -992,154 +841,54 @@
     return /attr\(|var\(|env\(|counter|inherit|revert|unset/i.test(value);
   }
 
-  // A declaration block's "content" and "all", through the attributes named
-  // after them (their values are getPropertyValue's) where the engine has them.
-  const NAMED_DECLARATIONS = (function () {
-    const style = document.createElement("span").style;
-    return typeof style.content === "string" && typeof style.all === "string";
-  })();
-
-  function declaredContent(style) {
-    return NAMED_DECLARATIONS ? style.content : style.getPropertyValue("content");
-  }
-
-  function declaredAll(style) {
-    return NAMED_DECLARATIONS ? style.all : style.getPropertyValue("all");
-  }
-
-  // The selectors of a rule's selector list, split at the commas that are
-  // not inside brackets, parentheses or quotes.
-  function splitSelectorList(text) {
-    const selectors = [];
-    let depth = 0;
-    let quote = "";
-    let from = 0;
-    for (let i = 0; i < text.length; i += 1) {
-      const ch = text[i];
-      if (quote) {
-        if (ch === quote) {
-          quote = "";
-        }
-      } else if (ch === "\"" || ch === "'") {
-        quote = ch;
-      } else if (ch === "(" || ch === "[") {
-        depth += 1;
-      } else if (ch === ")" || ch === "]") {
-        depth -= 1;
-      } else if (ch === "," && depth === 0) {
-        selectors.push(text.slice(from, i));
-        from = i + 1;
-      }
-    }
-    selectors.push(text.slice(from));
-    return selectors;
-  }
-
-  // Adds to `out` the selector of the elements whose ::before or ::after a
-  // rule with this selector list styles. Selectors of other targets are
-  // passed over: a pseudo element takes an element's own content only
-  // through a rule of its own ("content: inherit"). False when a selector
-  // cannot be placed this way (escapes, nesting, scoping, shadow parts).
-  function addOriginatingSelectors(selectorText, out) {
-    if (typeof selectorText !== "string" || /[\\&]/.test(selectorText)) {
-      return false;
-    }
-    for (const selector of splitSelectorList(selectorText)) {
-      const match = /::?(before|after)\s*$/i.exec(selector);
-      if (!match) {
-        continue;
-      }
-      const rest = selector.slice(0, match.index).trim();
-      if (/:(before|after|first-line|first-letter|host|scope)\b|::|slotted|part\(/i.test(rest)) {
-        return false;
-      }
-      out.push(rest === "" || /[>+~]$/.test(rest) ? rest + " *" : rest);
-    }
-    return true;
-  }
-
-  // Goes over the rules and adds the originating selectors of those that may
-  // give a ::before or ::after a content showing a badge text: a literal that
-  // holds one, a value taken from elsewhere, or an "all" declaration. False
-  // when such a rule cannot be placed (or `out` is null: then any such rule
-  // is one that cannot be placed). Rules inside a style rule or a scope rule
-  // have selectors relative to it.
-  // (An indexed loop and the declarations read by their attribute names take
-  // a fraction of the time of an iterator and getPropertyValue, which
-  // matters on pages with thousands of rules.)
-  function collectPseudoSources(rules, out, nested) {
-    for (let i = 0, count = rules.length; i < count; i += 1) {
-      const rule = rules[i];
+  function rulesMayShowBadge(rules) {
+    for (const rule of rules) {
       const style = rule.style;
-      if (style && (contentMayShowBadge(declaredContent(style)) || declaredAll(style))) {
-        if (!out || nested || !addOriginatingSelectors(rule.selectorText, out)) {
-          return false;
-        }
+      if (style && (contentMayShowBadge(style.getPropertyValue("content")) || style.getPropertyValue("all"))) {
+        return true;
       }
-      if (rule.styleSheet && !collectSheetPseudoSources(rule.styleSheet, out)) {
-        return false;
+      if (rule.styleSheet && sheetMayShowBadge(rule.styleSheet)) {
+        return true;
       }
-      const children = rule.cssRules;
-      if (children && children.length > 0) {
-        const scoped = nested || !!style || (typeof CSSScopeRule === "function" && rule instanceof CSSScopeRule);
-        if (!collectPseudoSources(children, out, scoped)) {
-          return false;
-        }
+      if (rule.cssRules && rule.cssRules.length > 0 && rulesMayShowBadge(rule.cssRules)) {
+        return true;
       }
     }
-    return true;
+    return false;
   }
 
-  function collectSheetPseudoSources(sheet, out) {
+  function sheetMayShowBadge(sheet) {
     let rules;
     try {
       rules = sheet.cssRules;
     } catch {
-      return false;
+      return true;
     }
-    return !!rules && collectPseudoSources(rules, out, false);
+    return !rules || rulesMayShowBadge(rules);
   }
 
-  // Which elements' ::before or ::after may show a badge text, as far as the
-  // style sheets and animations tell: null when any element's may (a sheet
-  // that cannot be read, a rule that cannot be placed, such a rule in a
-  // shadow root's sheet, an animation of content); otherwise a selector list
-  // of the elements whose may ("" for none). Read anew on every pass: a rule
-  // changed in place through the CSSOM leaves no trace to invalidate a cache
-  // by.
-  //
-  // In two parts: the document's sheets (the originating selectors, or null)
-  // and, when they are placed, the rest. Only the rest needs the shadow roots,
-  // whose search reads every element.
-  function documentPseudoBadgeSources() {
+  // True unless every style sheet that reaches the document's elements can be
+  // read and none of them, nor any running animation, can give a pseudo
+  // element a content that shows a badge text. Only then may the detached
+  // badge trim leave out the pseudo-content reads of elements that are no
+  // candidates by text or class.
+  function pseudoBadgeTextPossible(shadowRoots) {
     try {
-      const selectors = [];
       const sheets = Array.prototype.slice.call(document.styleSheets);
       for (const sheet of document.adoptedStyleSheets || []) {
         sheets.push(sheet);
       }
-      for (const sheet of sheets) {
-        if (!collectSheetPseudoSources(sheet, selectors)) {
-          return null;
+      for (const shadowRoot of shadowRoots) {
+        for (const sheet of shadowRoot.styleSheets) {
+          sheets.push(sheet);
+        }
+        for (const sheet of shadowRoot.adoptedStyleSheets || []) {
+          sheets.push(sheet);
         }
       }
-      return selectors;
-    } catch {
-      return null;
-    }
-  }
-
-  function pseudoBadgeSources(selectors, shadowRoots) {
-    try {
-      for (const shadowRoot of shadowRoots) {
-        const shadowSheets = Array.prototype.slice.call(shadowRoot.styleSheets);
-        for (const sheet of shadowRoot.adoptedStyleSheets || []) {
-          shadowSheets.push(sheet);
-        }
-        for (const sheet of shadowSheets) {
-          if (!collectSheetPseudoSources(sheet, null)) {
-            return null;
-          }
+      for (const sheet of sheets) {
+        if (sheetMayShowBadge(sheet)) {
+          return true;
         }
       }
       for (const animation of document.getAnimations ? document.getAnimations() : []) {
@@ -1147,47 +896,14 @@
         const frames = effect && effect.getKeyframes ? effect.getKeyframes() : [];
         for (const frame of frames) {
           if ("content" in frame) {
-            return null;
+            return true;
           }
         }
       }
-      const list = selectors.join(", ");
-      if (list !== "") {
-        document.createDocumentFragment().querySelector(list);
-      }
-      return list;
+      return false;
     } catch {
-      return null;
+      return true;
     }
-  }
-
-  // The elements of root's subtree, root included, that match a selector
-  // list, in document order.
-  function elementsMatching(root, list) {
-    if (list === "") {
-      return [];
-    }
-    const found = root.matches(list) ? [root] : [];
-    for (const el of root.querySelectorAll(list)) {
-      found.push(el);
-    }
-    return found;
-  }
-
-  // The number of elements of `list` (document order) that are `el` or come
-  // before it.
-  function countUpTo(list, el) {
-    let low = 0;
-    let high = list.length;
-    while (low < high) {
-      const middle = (low + high) >> 1;
-      if (list[middle] === el || list[middle].compareDocumentPosition(el) & FOLLOWING) {
-        low = middle + 1;
-      } else {
-        high = middle;
-      }
-    }
-    return low;
   }
 
   // The detached badge trim looks, when no pseudo element can show a badge
@@ -1208,15 +924,6 @@
     return found;
   }
 
-  // includesAnyHint(value, BADGE_CLASS_HINTS) on an attribute, by a pattern
-  // of the hints that ignores ASCII letter case, without a lower-cased copy of
-  // each value. Lower-casing turns no other character into a letter of a
-  // hint: "İ" becomes "i" and a combining dot (no hint has an "i" that ends
-  // it), the Kelvin sign "k" (no hint has a "k").
-  const BADGE_CLASS_PATTERN = BADGE_CLASS_HINTS.length === 0
-    ? null
-    : new RegExp(BADGE_CLASS_HINTS.join("|"), "i");
-
   // The elements of root's subtree, root included, in document order, whose
   // class or id holds a class hint in any letter case (hasBadgeClass without
   // norm, which only changes white space: the hints hold none); and the open
@@ -1224,7 +931,10 @@
   function scanBadgeClassesAndShadowRoots(root) {
     const scan = { byClass: [], shadowRoots: [] };
     const visit = function (el) {
-      if (attributeMatches(el, "class", BADGE_CLASS_PATTERN) || attributeMatches(el, "id", BADGE_CLASS_PATTERN)) {
+      if (
+        includesAnyHint(el.getAttribute("class"), BADGE_CLASS_HINTS) ||
+        includesAnyHint(el.getAttribute("id"), BADGE_CLASS_HINTS)
+      ) {
         scan.byClass.push(el);
       }
       if (el.shadowRoot) {
@@ -1311,44 +1021,25 @@
     if (!root) {
       return;
     }
-    const documentSources = documentPseudoBadgeSources();
-    const scan = documentSources === null ? null : scanBadgeClassesAndShadowRoots(root);
-    const pseudoSources = scan === null ? null : pseudoBadgeSources(documentSources, scan.shadowRoots);
+    const scan = scanBadgeClassesAndShadowRoots(root);
+    const pseudoPossible = pseudoBadgeTextPossible(scan.shadowRoots);
     let candidates;
-    // Elements whose ::before or ::after may show a badge text (null: any).
-    let byPseudo = null;
-    let recollect = null;
-    // Elements whose text holds a badge text, when every element is a
-    // candidate: the pruned walk finds them without reading the text of the
-    // others (hides change no text, and no page code runs in this step).
-    let byText = null;
-    if (pseudoSources === null) {
+    let allCandidates = null;
+    if (pseudoPossible) {
       candidates = [root].concat(Array.prototype.slice.call(root.querySelectorAll("*")));
-      byText = new Set(badgeTextElements(root));
     } else {
-      // No other element can have a text, class or pseudo-content hit. An
-      // element that is a candidate by its class alone is hidden only when
+      // An element that is a candidate by its class alone is hidden only when
       // it is floating. Until this step hides something the page is as it
       // was when the step began (it only reads), so such elements that are
-      // not floating now are left out; after each hide the walk goes on over
-      // every candidate, with the pseudo-content candidates matched anew,
-      // since a hide may change others' styles and what selectors match.
+      // not floating now are left out; from the first hide on, the walk goes
+      // on over every candidate, since a hide may change others' styles.
       const byText = badgeTextElements(root);
       const byClass = scan.byClass;
-      byPseudo = new Set(elementsMatching(root, pseudoSources));
-      candidates = mergeInDocumentOrder(
-        mergeInDocumentOrder(byText, byClass.filter(isFloating)),
-        Array.from(byPseudo)
-      );
-      recollect = function () {
-        const matching = elementsMatching(root, pseudoSources);
-        byPseudo = new Set(matching);
-        return mergeInDocumentOrder(mergeInDocumentOrder(byText, byClass), matching);
+      candidates = mergeInDocumentOrder(byText, byClass.filter(isFloating));
+      allCandidates = function () {
+        return mergeInDocumentOrder(byText, byClass);
       };
     }
-    // isHugeBox with the window's size read once: a step without page code
-    // does not change it.
-    const hugeArea = hugeAreaOfWindow();
     for (let i = 0; i < candidates.length; i += 1) {
       const el = candidates[i];
       const rect = el.getBoundingClientRect();
@@ -1359,18 +1050,19 @@
         rect.height <= DETACHED_BADGE_MAX_HEIGHT_PX;
       const inArea =
         rect.right >= left && rect.left <= right && rect.bottom >= top && rect.top <= bottom;
-      if (!small || !inArea || isHugeBox(el, rect, hugeArea) || !visible(el)) {
+      if (!small || !inArea || isHugeBox(el, rect) || !visible(el)) {
         continue;
       }
       if (
-        (byText ? byText.has(el) : elementHasAnyText(el, REMOVE_HOME_BADGE_TEXTS)) ||
+        elementHasAnyText(el, REMOVE_HOME_BADGE_TEXTS) ||
         (hasBadgeClass(el) && isFloating(el)) ||
-        ((byPseudo === null || byPseudo.has(el)) && pseudoHasBadgeText(el))
+        (pseudoPossible && pseudoHasBadgeText(el))
       ) {
         hideNode(el);
-        if (recollect) {
-          candidates = recollect();
-          i = countUpTo(candidates, el) - 1;
+        if (allCandidates) {
+          candidates = allCandidates();
+          allCandidates = null;
+          i = candidates.indexOf(el);
         }
       }
     }
@@ -1495,89 +1187,13 @@
     setImportant(el, "background-position-x", value);
   }
 
-  // ---- what a step found on a button, kept once per page state in a pass ---
-  //
-  // Within one pass nothing changes the page but this script's own writes
-  // and the page code it runs (close-control clicks): no event, timer,
-  // resize, font or image load comes between two synchronous steps, so
-  // boxes and computed styles read at one moment of the pass read the same
-  // at a later moment whose page is the same. On the launcher, a kept
-  // button is laid out once for every element that holds its kept text, and
-  // its badge trim and background shift run each time, the background shift
-  // right after the centring wrapper's width has been written max-content
-  // (it is written auto again after): reading there would make the engine
-  // recompute the button's styles and lay it out again for every run. So
-  // each of these two steps keeps, per pass and button, the elements its
-  // first run acted on (hid, or found with a background image), and a later
-  // run of the same pass acts on those again, in the same order and with the
-  // same writes, instead of reading, when the page is the same as at the
-  // start of that first run. From the same page the same writes lead through
-  // the same pages, so every read of the first run would read the same.
-  //
-  // Invalidation: a run's record belongs to one pass (a new pass starts
-  // empty) and is taken only when the run ended. It is not used once
-  // anything other than an inline style changed after the run began (a
-  // mark, a wrapper, the style element, any page code), or when an inline
-  // style block that this pass wrote since then differs from its text at
-  // that moment; the run's own writes count as such writes.
-
-  function styleLogUnchangedSince(from) {
-    const checked = new Set();
-    for (let i = from; i < pass.styleLog.length; i += 1) {
-      const entry = pass.styleLog[i];
-      if (checked.has(entry.el)) {
-        continue;
-      }
-      checked.add(entry.el);
-      if (entry.el.style.cssText !== entry.before) {
-        return false;
-      }
-    }
-    return true;
-  }
-
-  // The elements a finished earlier run on this button acted on, when the
-  // page is as it was at that run's start; otherwise null.
-  function rememberedRun(runs, button) {
-    const run = runs ? runs.get(button) : undefined;
-    if (!run || !run.finished || run.otherChanges !== pass.otherChanges || !styleLogUnchangedSince(run.styleLogLength)) {
-      return null;
-    }
-    return run.found;
-  }
-
-  // A new record for a run that is about to read the page; finish it with
-  // finishRun when the run is over.
-  function startRun(runs, button) {
-    if (!runs) {
-      return null;
-    }
-    const run = { otherChanges: pass.otherChanges, styleLogLength: pass.styleLog.length, found: [], finished: false };
-    runs.set(button, run);
-    return run;
-  }
-
   function nudgeBackgroundImageNodes(button) {
-    const remembered = rememberedRun(pass && pass.backgroundRuns, button);
-    if (remembered) {
-      for (const el of remembered) {
-        shiftBackgroundPosition(el, null);
-      }
-      return;
-    }
-    const run = startRun(pass && pass.backgroundRuns, button);
     const elements = [button].concat(Array.prototype.slice.call(button.querySelectorAll("*")));
     for (const el of elements) {
       const style = viewOf(el).getComputedStyle(el);
       if (hasBackgroundImage(style)) {
         shiftBackgroundPosition(el, style);
-        if (run) {
-          run.found.push(el);
-        }
       }
-    }
-    if (run) {
-      run.finished = true;
     }
   }
 
@@ -1590,7 +1206,7 @@
   // Whether the text-declaration loop of layOutKeptModuleButton reaches the
   // wrapper (a child of the button, so among its descendants).
   function wrapGetsTextDeclarations(wrap) {
-    return wrap.matches(TEXT_ELEMENT_SELECTOR) && hasNonSpaceText(wrap);
+    return wrap.matches(TEXT_ELEMENT_SELECTOR) && normTextOf(wrap) !== "";
   }
 
   function layOutKeptModuleButton(button) {
@@ -1615,7 +1231,7 @@
     nudgeLeadingVisualNodes(button);
     nudgeBackgroundImageNodes(button);
     for (const el of button.querySelectorAll(TEXT_ELEMENT_SELECTOR)) {
-      if (hasNonSpaceText(el)) {
+      if (normTextOf(el) !== "") {
         writeDeclarations(el, KEPT_TEXT_DECLARATIONS);
       }
     }
@@ -1680,9 +1296,6 @@
         if (el.matches(BUTTON_SELECTOR)) {
           buttons.push(el);
         }
-      },
-      function (el) {
-        return el.matches(BUTTON_SELECTOR);
       }
     );
     return buttons;
@@ -1785,104 +1398,7 @@
       forceNudgeKeepButtonsEverywhere();
     } catch {
       // the pass ends here; the next trigger runs a complete pass
-      pass.failed = true;
     }
-  }
-
-  // ---- the settled page --------------------------------------------------------
-  //
-  // A complete pass that ended with the page as it began (its writes, if
-  // any, undid one another: on the launcher's home page the trim itself
-  // writes an element's offset twice per pass, as its steps prescribe) found
-  // the page settled: a pass run on it again ends in the same page. What it
-  // found is kept: every element whose
-  // inline declarations it put in place (or found in place), with those
-  // declarations and the element's whole inline declaration block, and the
-  // window's size. When another script then changes only the inline style of
-  // such elements (the icon nudge every 1.2 s writes values the trim owns:
-  // icon offsets and transforms, label display and width), this script
-  // writes its declarations back on those elements alone; it does so only
-  // when that makes each element's declaration block again exactly what the
-  // settled pass left, so the page is again the settled page, which is what
-  // a complete pass makes of it. The writes come from the observer's
-  // microtask, as a complete pass's did, so nothing is painted in between.
-  // Anything else goes to a complete pass.
-  //
-  // Invalidation: the kept state is replaced by every complete pass (and is
-  // null after one that left the page changed, met a change by someone
-  // else, ran page code or failed); a change of any other kind (children, other
-  // attributes, another element's style), a declaration block that the
-  // write-back would not make equal to the kept one, or another window size
-  // or scroll position starts a complete pass instead. What changes a page
-  // without a record (scrolling inside a box, hover, a font that arrives) is
-  // seen by the next timer pass, as on a page that nothing else changes.
-
-  let settled = null;
-  let scratchBlock = null;
-
-  function viewState() {
-    return [window.innerWidth, window.innerHeight, window.scrollX, window.scrollY].join(" ");
-  }
-
-  function settledPageOf(finished, again) {
-    if (again || finished.failed || finished.pageCodeRuns > 0 || finished.marked || finished.ownParents.size > 0) {
-      return null;
-    }
-    const blocks = new Map();
-    for (const el of finished.ensured.keys()) {
-      blocks.set(el, el.style.cssText);
-    }
-    // Writes that undid one another within the pass leave the page as it was.
-    for (const [el, before] of finished.blocksBefore) {
-      if (blocks.get(el) !== before) {
-        return null;
-      }
-    }
-    return {
-      ensured: finished.ensured,
-      blocks: blocks,
-      view: viewState(),
-    };
-  }
-
-  // Writes this script's declarations back when the records show only
-  // inline-style changes of elements of the settled page and the write-back
-  // makes the page the settled page again. False when a complete pass has to
-  // run.
-  function restoreSettledPage(records) {
-    if (!settled || pass || viewState() !== settled.view) {
-      return false;
-    }
-    const targets = new Set();
-    for (const record of records) {
-      if (record.type !== "attributes" || record.attributeName !== "style" || !settled.ensured.has(record.target)) {
-        return false;
-      }
-      targets.add(record.target);
-    }
-    if (!scratchBlock) {
-      scratchBlock = document.createElement("span").style;
-    }
-    for (const el of targets) {
-      if (!el.isConnected || !el.style) {
-        return false;
-      }
-      scratchBlock.cssText = el.style.cssText;
-      for (const [property, value] of settled.ensured.get(el)) {
-        scratchBlock.setProperty(property, value, "important");
-      }
-      if (scratchBlock.cssText !== settled.blocks.get(el)) {
-        return false;
-      }
-    }
-    for (const el of targets) {
-      for (const [property, value] of settled.ensured.get(el)) {
-        setImportant(el, property, value);
-      }
-    }
-    // The records of these writes are this script's own.
-    observer.takeRecords();
-    return true;
   }
 
   // One pass with the bookkeeping around it. The records of this pass's own
@@ -1896,18 +1412,11 @@
     }
     pass = {
       texts: new Map(),
+      normTexts: new Map(),
       ownTargets: new Set(),
       ownParents: new Set(),
       foreignChange: false,
       pageCodeRuns: 0,
-      ensured: new Map(),
-      blocksBefore: new Map(),
-      styleLog: [],
-      otherChanges: 0,
-      backgroundRuns: new Map(),
-      badgeRuns: new Map(),
-      marked: false,
-      failed: false,
     };
     if (observer) {
       // Changes made before the pass began are all seen by it.
@@ -1919,7 +1428,6 @@
     } finally {
       settleRecords();
       again = pass.foreignChange || passRequested;
-      settled = settledPageOf(pass, again);
       pass = null;
       passRequested = false;
     }
@@ -1932,10 +1440,8 @@
     runPass();
     const root = document.documentElement || document.body;
     if (root) {
-      observer = new MutationObserver(function (records) {
-        if (!restoreSettledPage(records)) {
-          runPass();
-        }
+      observer = new MutationObserver(function () {
+        runPass();
       });
       observer.observe(root, { childList: true, subtree: true, attributes: true });
     }

@@ -176,7 +176,8 @@
   // needles (none of which holds white space): the copy without white space
   // is never made.
   function containsAnyIgnoringSpace(text, needles) {
-    for (const needle of needles) {
+    for (let n = 0; n < needles.length; n++) {
+      const needle = needles[n];
       for (let at = text.indexOf(needle[0]); at !== -1; at = text.indexOf(needle[0], at + 1)) {
         let matched = 1;
         for (let i = at + 1; matched < needle.length && i < text.length; i++) {
@@ -200,6 +201,8 @@
   // EXTERNAL_TRIGGER_DEPTH elements up from it, whose text holds one of the
   // texts. One walk reads each element's text once for both; once the
   // internal one is found, the external one is of no use and not looked for.
+  // Every event of a press (pointerdown, mousedown, click) looks afresh: the
+  // page's own handlers may change texts between them.
   function searchTriggers(start) {
     const found = { start: start, internal: null, external: null };
     const depth = Math.max(EXTERNAL_TRIGGER_DEPTH, INTERNAL_NAV_TEXTS.length > 0 ? INTERNAL_TRIGGER_DEPTH : 0);
@@ -220,45 +223,6 @@
         found.external = node;
       }
       node = node.parentElement;
-    }
-    return found;
-  }
-
-  // The three events of one press (pointerdown, mousedown, click) ask for the
-  // triggers of the same target. The answer is kept from the first of them
-  // while a mutation observer sees no change of any node's children or text
-  // in the document (what the answer is made of); any such change, another
-  // target, or the end of the press (the click, or the next press) drops it.
-  // The observer is connected only while an answer is kept.
-  let keptTriggers = null;
-  let textWatcher = null;
-  let textsChanged = false;
-
-  function dropKeptTriggers() {
-    keptTriggers = null;
-    textsChanged = false;
-    if (textWatcher) {
-      textWatcher.disconnect();
-    }
-  }
-
-  function triggersOf(start) {
-    if (keptTriggers && keptTriggers.start === start && !textsChanged &&
-        textWatcher.takeRecords().length === 0) {
-      return keptTriggers;
-    }
-    dropKeptTriggers();
-    const found = searchTriggers(start);
-    try {
-      if (!textWatcher) {
-        textWatcher = new MutationObserver(function () {
-          textsChanged = true;
-        });
-      }
-      textWatcher.observe(document, { childList: true, characterData: true, subtree: true });
-      keptTriggers = found;
-    } catch {
-      keptTriggers = null;
     }
     return found;
   }
@@ -504,10 +468,7 @@
 
   function primeExternalIntent(event) {
     try {
-      if (event.type === "pointerdown") {
-        dropKeptTriggers();
-      }
-      const triggers = triggersOf(elementOf(event.target));
+      const triggers = searchTriggers(elementOf(event.target));
       if (!IS_LEGACY && triggers.internal) {
         startInternalNavBlock();
         return;
@@ -529,8 +490,7 @@
   function handleTriggerClick(event) {
     try {
       const target = elementOf(event.target);
-      const triggers = triggersOf(target);
-      dropKeptTriggers();
+      const triggers = searchTriggers(target);
       if (!IS_LEGACY && triggers.internal) {
         startInternalNavBlock();
         return;

@@ -10,6 +10,8 @@
 #include "shellkit/core/error_page.h"
 #include "shellkit/core/js_sources.h"
 #include "shellkit/core/local_origin.h"
+#include "shellkit/core/utf8_path.h"
+#include "shellkit/core/window_state_file.h"
 #include "shellkit/url/url.h"
 
 namespace shellkit {
@@ -26,7 +28,21 @@ class AppRuntime::Window final : public WindowEvents {
   Window(AppRuntime& runtime, std::string label)
       : runtime_(runtime), endpoint_(std::move(label)) {}
 
-  void Open(WindowSetup setup) { view_ = runtime_.backend_.CreateWindow(std::move(setup), *this); }
+  // Makes the window, with the size and state the user left it in when its
+  // profile folder holds a usable record of them.
+  void Open(WindowSetup setup) {
+    const WindowConfig& config = *setup.config;
+    state_file_ = std::filesystem::path(setup.data_directory) / kWindowStateFileName;
+    view_ = runtime_.backend_.CreateWindow(std::move(setup), *this);
+    std::expected<WindowState, std::string> saved = ReadWindowState(state_file_);
+    if (!saved) {
+      runtime_.log_ << "[shellkit] window '" << config.label << "': no usable size record ("
+                    << saved.error() << "); opening at the configured " << config.width
+                    << " x " << config.height << std::endl;
+    }
+    view_->SetStartGeometry(ChooseStartGeometry(
+        config, saved ? std::optional<WindowState>(*saved) : std::nullopt, view_->inner_room()));
+  }
 
   BackendWindow* view() const { return view_.get(); }
   const BridgeEndpoint& endpoint() const { return endpoint_; }
@@ -195,6 +211,18 @@ class AppRuntime::Window final : public WindowEvents {
     return FileChooserFilterFor(accept);
   }
 
+  // Keeps the size and state the user leaves the window in for the next run.
+  void OnClosing() override {
+    WebviewWindow::Size normal = view_->normal_inner_size();
+    if (normal.width <= 0 || normal.height <= 0) return;
+    std::expected<void, std::string> written = WriteWindowState(
+        state_file_, StateAtClose(normal, view_->is_maximized(), view_->is_fullscreen()));
+    if (!written) {
+      runtime_.log_ << "[shellkit] window '" << endpoint_.window_label()
+                    << "': its size is not kept: " << written.error() << std::endl;
+    }
+  }
+
   void OnClosed() override {
     closed_ = true;
     runtime_.listeners_.DocumentGone(endpoint_.window_label());
@@ -204,6 +232,7 @@ class AppRuntime::Window final : public WindowEvents {
  private:
   AppRuntime& runtime_;
   BridgeEndpoint endpoint_;
+  std::filesystem::path state_file_;
   // The frames of the document shown now.
   PageFrames frames_;
   std::unique_ptr<BackendWindow> view_;
@@ -274,15 +303,14 @@ void AppRuntime::OnStarted() {
   std::vector<std::string> page_scripts = PageScripts();
   std::string data_home = backend_.UserDataFolder();
   std::optional<std::filesystem::path> user_data_folder;
-  if (!data_home.empty()) user_data_folder = data_home;
+  if (!data_home.empty()) user_data_folder = PathFromUtf8(data_home);
   for (const WindowConfig& config : context_.config.windows) {
     auto window = std::make_unique<Window>(*this, std::string(config.label));
     window->Open(WindowSetup{
         .config = &config,
         .title = std::string(config.title),
-        .data_directory = ResolveDataDirectory(std::string(config.data_directory),
-                                               config.label, user_data_folder)
-                              .string(),
+        .data_directory = Utf8FromPath(ResolveDataDirectory(
+            PathFromUtf8(config.data_directory), config.label, user_data_folder)),
         .page_scripts = page_scripts});
     std::string address = LocalPageAddress(config.url);
     std::optional<Url> url = Url::Parse(address);
@@ -315,6 +343,14 @@ void AppRuntime::OnEndRequested() {
     return;
   }
   for (auto& [label, window] : windows_) window->view()->CloseWithoutAsking();
+}
+
+void AppRuntime::OnSessionEnding() {
+  if (windows_.empty()) {
+    backend_.Quit();
+    return;
+  }
+  for (auto& [label, window] : windows_) window->view()->RequestClose();
 }
 
 }  // namespace shellkit

@@ -54,6 +54,9 @@ class AppRuntime final : public AppHandle, private AppEvents {
   // last one.
   void OnEndRequested() override;
   void OnNetworkChanged(bool available) override;
+  // Asks every window to close as its close button does (the session is
+  // ending): pages with unsaved work ask the user, the rest close.
+  void OnSessionEnding() override;
   std::vector<std::string> PageScripts() const;
 
   AppParts parts_;

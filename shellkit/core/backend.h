@@ -18,6 +18,7 @@
 #include "shellkit/core/network_return.h"
 #include "shellkit/core/page_capabilities.h"
 #include "shellkit/core/shell_keys.h"
+#include "shellkit/core/window_state.h"
 
 namespace shellkit {
 
@@ -69,6 +70,8 @@ class WindowEvents {
       std::string_view suggested, std::string_view temporary_suffix) = 0;
   // The page's file input of `accept` asks for a chooser: its filter; none: the engine's own.
   virtual std::optional<FileChooserFilter> OnFileChooserRequested(std::string_view accept) = 0;
+  // The window is about to go; its geometry can still be read.
+  virtual void OnClosing() = 0;
   // The window and its web view are gone.
   virtual void OnClosed() = 0;
 };
@@ -91,6 +94,14 @@ class BackendWindow : public WebviewWindow {
   virtual void SetFullscreen(bool fullscreen) = 0;
   // Shows the document `html` at kErrorPageAddress in place of the page.
   virtual void ShowErrorPage(std::string_view html) = 0;
+  // Asks the window to close as its close button does: its page may ask the user first.
+  virtual void RequestClose() = 0;
+  // The largest inner size fitting the work area of the monitor it opens on; none if unknown.
+  virtual std::optional<Size> inner_room() const = 0;
+  // Before the window is first shown: its inner size, maximized or not.
+  virtual void SetStartGeometry(const StartGeometry& geometry) = 0;
+  // The inner size it has, or returns to, when neither maximized nor full screen; zero if unknown.
+  virtual Size normal_inner_size() const = 0;
 };
 
 // What the runtime decides for the application before its event loop runs.
@@ -105,8 +116,10 @@ class AppEvents {
   virtual ~AppEvents() = default;
   // The loop can make windows, or another start of the program asks for this one.
   virtual void OnStarted() = 0;
-  // The system asks the program to end (a signal, the session ending).
+  // The system tells the program to end now (a signal).
   virtual void OnEndRequested() = 0;
+  // The desktop session is about to end (logout); pages may still ask the user.
+  virtual void OnSessionEnding() = 0;
   // The system's network became available, or unavailable.
   virtual void OnNetworkChanged(bool available) = 0;
 };

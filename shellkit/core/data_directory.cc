@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shellkit/core/utf8_path.h"
+
 namespace shellkit {
 
 std::filesystem::path ResolveDataDirectory(
@@ -14,7 +16,7 @@ std::filesystem::path ResolveDataDirectory(
       user_data_folder->empty()) {
     return setting;
   }
-  return *user_data_folder / std::filesystem::path(window_label) / setting;
+  return *user_data_folder / PathFromUtf8(window_label) / setting;
 }
 
 }  // namespace shellkit

@@ -1,5 +1,8 @@
 #include "shellkit/core/download_path.h"
 
+#include "shellkit/core/utf8_path.h"
+#include "shellkit/core/windows_path.h"
+
 namespace shellkit {
 namespace {
 
@@ -85,12 +88,39 @@ std::pair<std::string, std::string> SplitExtension(const std::string& name) {
   return {name.substr(0, dot), name.substr(dot)};
 }
 
+// Characters Windows refuses in a name (the separators are gone by then).
+constexpr std::string_view kWindowsRefused = "<>:\"|?*";
+constexpr char kWindowsStandIn = '_';
+
+std::string ReplaceWindowsRefused(std::string name) {
+  for (char& c : name) {
+    if (kWindowsRefused.find(c) != std::string_view::npos) c = kWindowsStandIn;
+  }
+  return name;
+}
+
+// Windows drops trailing dots and spaces from a name; "a. ." would be "a".
+std::string TrimTrailingDotsAndSpaces(std::string name) {
+  std::size_t end = name.find_last_not_of(". ");
+  name.resize(end == std::string::npos ? 0 : end + 1);
+  return name;
+}
+
+// The name Windows rules leave of a POSIX-valid name.
+std::string WindowsFileName(std::string name) {
+  name = TrimTrailingDotsAndSpaces(ReplaceWindowsRefused(std::move(name)));
+  if (windows_path::IsDeviceName(name)) name.insert(name.begin(), kWindowsStandIn);
+  return name;
+}
+
 }  // namespace
 
-std::string DownloadFileName(std::string_view suggested) {
+std::string DownloadFileName(std::string_view suggested, PathRules rules) {
   std::size_t slash = suggested.find_last_of("/\\");
   if (slash != std::string_view::npos) suggested.remove_prefix(slash + 1);
+  const bool windows = rules == PathRules::kWindows;
   std::string name = TrimSpaces(PrintableUtf8(suggested));
+  if (windows) name = WindowsFileName(std::move(name));
   if (name.size() > kMaxNameBytes) {
     auto [stem, extension] = SplitExtension(name);
     if (extension.size() > kMaxExtensionBytes) extension.clear();
@@ -99,6 +129,9 @@ std::string DownloadFileName(std::string_view suggested) {
     name =
         TrimSpaces(CutUtf8(stem, kMaxNameBytes - extension.size())) + extension;
   }
+  // Again after the cut, which can end the name in a dot or, where it drops a
+  // long extension, leave a device name ("CON.<long extension>").
+  if (windows) name = WindowsFileName(std::move(name));
   if (name.empty() || name == "." || name == "..") name = "download";
   return name;
 }
@@ -106,18 +139,19 @@ std::string DownloadFileName(std::string_view suggested) {
 std::optional<std::filesystem::path> DownloadPath(
     const std::filesystem::path& directory, std::string_view suggested,
     std::string_view temporary_suffix,
-    const std::function<bool(const std::filesystem::path&)>& taken) {
-  const std::string name = DownloadFileName(suggested);
+    const std::function<bool(const std::filesystem::path&)>& taken,
+    PathRules rules) {
+  const std::string name = DownloadFileName(suggested, rules);
   auto in_use = [&](const std::string& candidate) {
-    return taken(directory / candidate) ||
-           taken(directory / (candidate + std::string(temporary_suffix)));
+    return taken(directory / PathFromUtf8(candidate)) ||
+           taken(directory / PathFromUtf8(candidate + std::string(temporary_suffix)));
   };
-  if (!in_use(name)) return directory / name;
+  if (!in_use(name)) return directory / PathFromUtf8(name);
   auto [stem, extension] = SplitExtension(name);
   for (int number = 1; number <= kMaxNumber; ++number) {
     std::string candidate =
         stem + " (" + std::to_string(number) + ")" + extension;
-    if (!in_use(candidate)) return directory / candidate;
+    if (!in_use(candidate)) return directory / PathFromUtf8(candidate);
   }
   return std::nullopt;
 }

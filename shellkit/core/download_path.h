@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "shellkit/core/path_rules.h"
+
 namespace shellkit {
 
 // Longest name a file system takes for one path element.
@@ -21,11 +23,17 @@ inline constexpr std::size_t kNumberRoom = 7;
 
 // The file name a download is saved under, from the name the page or the
 // server suggested: its last path element only (a page never chooses the
-// folder), valid UTF-8 (a broken sequence becomes U+FFFD), without control
-// characters or surrounding spaces, "download" when nothing usable is left,
-// and short enough that a counter and the temporary suffix still fit in
-// kMaxFileNameBytes. Applying it to its own result changes nothing.
-std::string DownloadFileName(std::string_view suggested);
+// folder; "/" and "\" both end an element), valid UTF-8 (a broken sequence
+// becomes U+FFFD), without control characters or surrounding spaces,
+// "download" when nothing usable is left, and short enough that a counter
+// and the temporary suffix still fit in kMaxFileNameBytes. Under Windows
+// rules a character Windows refuses becomes "_", trailing dots go, and a
+// device name (CON, PRN, AUX, NUL, COM0-9, LPT0-9, COM and LPT with a
+// superscript digit, whatever extension follows) gets a "_" in front
+// ("CON.txt" is saved as "_CON.txt").
+// Applying it to its own result changes nothing.
+std::string DownloadFileName(std::string_view suggested,
+                             PathRules rules = kNativePathRules);
 
 // Where a download is saved in `directory`: DownloadFileName(suggested), or,
 // while that name is in use, the same name with " (1)", " (2)", ... before
@@ -36,7 +44,8 @@ std::string DownloadFileName(std::string_view suggested);
 std::optional<std::filesystem::path> DownloadPath(
     const std::filesystem::path& directory, std::string_view suggested,
     std::string_view temporary_suffix,
-    const std::function<bool(const std::filesystem::path&)>& taken);
+    const std::function<bool(const std::filesystem::path&)>& taken,
+    PathRules rules = kNativePathRules);
 
 }  // namespace shellkit
 

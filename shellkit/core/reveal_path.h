@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "shellkit/core/path_rules.h"
+
 namespace shellkit {
 
 // What is at a path, links followed.
@@ -22,13 +24,17 @@ struct RevealPlan {
 };
 
 // Decides whether `paths` may be revealed: each must be absolute and
-// normalised (no ".", ".." or empty element, no trailing slash, no NUL) and
-// name something that exists, and the folder to open must be a folder.
-// Anything else is refused with an error that names the path and the cause.
+// normalised (no ".", ".." or empty element, no trailing separator, no NUL)
+// under the given rules and name something that exists, and the folder to
+// open must be a folder. Under Windows rules a path starts with a drive
+// ("C:\"), a share ("\\server\share") or either in the "\\?\" form, and
+// every name is one Windows allows. Anything else is refused with an error
+// that names the path and the cause.
 std::expected<RevealPlan, std::string> PlanReveal(
-    std::span<const std::string> paths, const FileKindProbe& kind_of);
+    std::span<const std::string> paths, const FileKindProbe& kind_of,
+    PathRules rules = kNativePathRules);
 
-// The probe of the real file system.
+// The probe of the real file system; long Windows paths reach past MAX_PATH.
 FileKind FileKindOnDisk(const std::string& path);
 
 }  // namespace shellkit

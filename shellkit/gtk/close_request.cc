@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace shellkit::gtk {
@@ -15,14 +16,41 @@ using Clock = CloseRequestPolicy::Clock;
 // makes the engine give up on it and close, with the process still spinning).
 constexpr guint kResponseWaitMs = 1000;
 
+// Answers a leave/stay question once the engine's "script-dialog" emission
+// is over. Closing it inside the emission makes the engine drop its own
+// reference to the dialog and then release it again when the handler
+// returns (a null dialog: the UI process crashes). The view is held until
+// then, since the engine's answer goes to it.
+void AnswerAfterEmission(WebKitWebView* view, WebKitScriptDialog* dialog, bool leave) {
+  struct Answer {
+    GObjectPtr<WebKitWebView> view;
+    GObjectPtr<WebKitScriptDialog> dialog;
+    bool leave;
+  };
+  auto answer = std::make_unique<Answer>(
+      Answer{.view = GObjectPtr<WebKitWebView>::Retain(view),
+             .dialog = GObjectPtr<WebKitScriptDialog>::Retain(dialog),
+             .leave = leave});
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      +[](gpointer data) -> gboolean {
+        const auto* pending = static_cast<const Answer*>(data);
+        webkit_script_dialog_confirm_set_confirmed(pending->dialog.get(), pending->leave);
+        webkit_script_dialog_close(pending->dialog.get());
+        return G_SOURCE_REMOVE;
+      },
+      answer.release(),
+      +[](gpointer data) { std::unique_ptr<Answer> owned(static_cast<Answer*>(data)); });
+}
+
 }  // namespace
 
 CloseRequestGuard::CloseRequestGuard(GtkWindow* window, WebKitWebView* view)
-    : window_(window), view_(view) {
+    : window_(window), view_(GObjectPtr<WebKitWebView>::Retain(view)) {
   g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
   g_signal_connect(window_, "close-request", G_CALLBACK(OnCloseRequest), this);
-  g_signal_connect(view_, "close", G_CALLBACK(OnViewClose), this);
-  g_signal_connect(view_, "script-dialog", G_CALLBACK(OnScriptDialog), this);
+  g_signal_connect(view, "close", G_CALLBACK(OnViewClose), this);
+  g_signal_connect(view, "script-dialog", G_CALLBACK(OnScriptDialog), this);
 }
 
 CloseRequestGuard::~CloseRequestGuard() {
@@ -33,9 +61,11 @@ CloseRequestGuard::~CloseRequestGuard() {
     webkit_script_dialog_close(pending_dialog_.get());
     pending_dialog_.Reset();
   }
+  // The view's handlers go whether or not the window is still there: a view
+  // that outlives this guard must not call into it.
+  g_signal_handlers_disconnect_by_data(view_.get(), this);
   if (window_ != nullptr) {
     g_signal_handlers_disconnect_by_data(window_, this);
-    g_signal_handlers_disconnect_by_data(view_, this);
     g_object_remove_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
   }
 }
@@ -70,7 +100,7 @@ void CloseRequestGuard::CloseOnceThePageResponds() {
   if (response_probe_) return;  // Already waiting.
   response_probe_ = GObjectPtr<GCancellable>::Adopt(g_cancellable_new());
   webkit_web_view_evaluate_javascript(
-      view_, "0", -1, nullptr, nullptr, response_probe_.get(),
+      view_.get(), "0", -1, nullptr, nullptr, response_probe_.get(),
       +[](GObject* view, GAsyncResult* result, gpointer self) {
         GError* raw_error = nullptr;
         GObjectPtr<JSCValue> value = GObjectPtr<JSCValue>::Adopt(
@@ -99,11 +129,11 @@ void CloseRequestGuard::StopWaitingForResponse() {
 }
 
 void CloseRequestGuard::EndUnresponsivePage() {
-  webkit_web_view_terminate_web_process(view_);
+  webkit_web_view_terminate_web_process(view_.get());
   CloseWithoutAsking();
 }
 
-gboolean CloseRequestGuard::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog,
+gboolean CloseRequestGuard::OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog,
                                            gpointer self) {
   if (webkit_script_dialog_get_dialog_type(dialog) !=
       WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
@@ -115,8 +145,7 @@ gboolean CloseRequestGuard::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* d
       guard->AskUser(dialog);
       break;
     case CloseRequestPolicy::Question::kAnswerStay:
-      webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
-      webkit_script_dialog_close(dialog);
+      AnswerAfterEmission(view, dialog, false);
       break;
   }
   return TRUE;
@@ -125,7 +154,7 @@ gboolean CloseRequestGuard::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* d
 void CloseRequestGuard::Follow(Action action) {
   switch (action) {
     case Action::kAskPage:
-      webkit_web_view_try_close(view_);
+      webkit_web_view_try_close(view_.get());
       ScheduleTick();
       break;
     case Action::kWait:
@@ -163,8 +192,9 @@ void CloseRequestGuard::CancelTick() {
 
 void CloseRequestGuard::AskUser(WebKitScriptDialog* dialog) {
   if (pending_dialog_) {
-    // The engine asks one question at a time; an older one is stale.
-    webkit_script_dialog_close(pending_dialog_.get());
+    // The engine asks one question at a time; an older one is stale. This
+    // runs inside the emission of the new one.
+    AnswerAfterEmission(view_.get(), pending_dialog_.get(), false);
   }
   pending_dialog_ = GObjectPtr<WebKitScriptDialog>::Retain(dialog);
   CancelTick();

@@ -43,7 +43,10 @@ class CloseRequestGuard {
   void FinishQuestion(bool leave);
 
   GtkWindow* window_;  // Weak: cleared when GTK destroys it.
-  WebKitWebView* view_;
+  // Held, so that the handlers can be taken off it in any order of teardown:
+  // the view can outlive its window, and a page that reloads itself raises
+  // questions and closes after the window is gone.
+  GObjectPtr<WebKitWebView> view_;
   CloseRequestPolicy policy_;
   guint tick_source_ = 0;
   guint response_wait_source_ = 0;

@@ -1,13 +1,21 @@
 #include "shellkit/gtk/gtk_backend.h"
 
+#include "shellkit/core/session_end.h"
+#include "shellkit/gtk/engine_processes.h"
 #include "shellkit/gtk/local_scheme.h"
 #include "shellkit/gtk/network_monitor.h"
 #include "shellkit/gtk/quit_signals.h"
+#include "shellkit/gtk/session_end.h"
 #include "shellkit/gtk/single_instance.h"
 #include "shellkit/gtk/webview_window.h"
 #include "shellkit/gtk/window_icon.h"
 
 namespace shellkit::gtk {
+namespace {
+
+constexpr std::chrono::milliseconds kEngineEndLimit{5000};
+
+}  // namespace
 
 GtkBackend::GtkBackend(const AppConfig& config) : config_(config) {}
 
@@ -20,6 +28,10 @@ std::expected<void, std::string> GtkBackend::Run(const AppSetup& setup, AppEvent
   app_ = GObjectPtr<GtkApplication>::Adopt(
       gtk_application_new(app_id_.c_str(), G_APPLICATION_DEFAULT_FLAGS));
   g_signal_connect(app_.get(), "activate", G_CALLBACK(OnActivate), this);
+  RegisterSession(app_.get());
+  session_end_ = std::make_unique<SessionEndWatch>(
+      app_.get(), SessionEndHoldReason(config_.identity.product_name),
+      [&events] { events.OnSessionEnding(); });
   if (HandOverToRunningInstance(G_APPLICATION(app_.get()))) return {};
   QuitSignals quit_signals([&events](int) { events.OnEndRequested(); });
   NetworkMonitorWatch network([&events](bool available) { events.OnNetworkChanged(available); });
@@ -52,6 +64,16 @@ std::unique_ptr<BackendWindow> GtkBackend::CreateWindow(WindowSetup setup,
                                                         WindowEvents& events) {
   return std::make_unique<GtkWebviewWindow>(app_.get(), web_context_.get(), std::move(setup),
                                             icon_name_, events);
+}
+
+void GtkBackend::Finish() {
+  std::vector<pid_t> network = EngineNetworkProcesses();
+  web_context_.Reset();
+  if (!WaitForProcessesToEnd(network, kEngineEndLimit)) {
+    g_printerr("[shellkit] the engine's network process has not ended after %lld ms; ending anyway\n",
+               static_cast<long long>(kEngineEndLimit.count()));
+  }
+  session_end_.reset();
 }
 
 void GtkBackend::Quit() {

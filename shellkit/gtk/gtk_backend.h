@@ -11,6 +11,7 @@
 #include "shellkit/core/config.h"
 #include "shellkit/gtk/gio_platform.h"
 #include "shellkit/gtk/gobject_ptr.h"
+#include "shellkit/gtk/session_end.h"
 
 namespace shellkit::gtk {
 
@@ -24,6 +25,12 @@ class GtkBackend final : public Backend {
   std::unique_ptr<BackendWindow> CreateWindow(WindowSetup setup, WindowEvents& events) override;
   void Quit() override;
   Platform& platform() override { return platform_; }
+  // After Run, once the runtime's windows are gone: lets go of the engine
+  // and waits (a few seconds at most) for its network process to write out
+  // the pages' storage and cookies and end, so that a session ending or a
+  // signal to the whole process group right after the program ends does not
+  // lose them.
+  void Finish();
   std::string UserDataFolder() const override;
 
  private:
@@ -37,6 +44,7 @@ class GtkBackend final : public Backend {
   AppEvents* events_ = nullptr;  // While Run runs.
   GObjectPtr<GtkApplication> app_;
   GObjectPtr<WebKitWebContext> web_context_;
+  std::unique_ptr<SessionEndWatch> session_end_;
 };
 
 }  // namespace shellkit::gtk

@@ -40,21 +40,21 @@ LeaveStayDialog::LeaveStayDialog(GtkWindow* parent, std::function<void(bool)> an
   gtk_label_set_xalign(GTK_LABEL(message), 0);
   GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, kSpacing);
   gtk_widget_set_halign(buttons, GTK_ALIGN_END);
-  GtkWidget* stay = AnswerButton(
+  stay_ = AnswerButton(
       kStayLabel, +[](GtkButton*, gpointer self) { static_cast<LeaveStayDialog*>(self)->Answer(false); },
       this);
-  GtkWidget* leave = AnswerButton(
+  leave_ = AnswerButton(
       kLeaveLabel, +[](GtkButton*, gpointer self) { static_cast<LeaveStayDialog*>(self)->Answer(true); },
       this);
-  gtk_widget_add_css_class(leave, "destructive-action");
-  gtk_box_append(GTK_BOX(buttons), stay);
-  gtk_box_append(GTK_BOX(buttons), leave);
+  gtk_widget_add_css_class(leave_, "destructive-action");
+  gtk_box_append(GTK_BOX(buttons), stay_);
+  gtk_box_append(GTK_BOX(buttons), leave_);
   gtk_box_append(GTK_BOX(box), heading);
   gtk_box_append(GTK_BOX(box), message);
   gtk_box_append(GTK_BOX(box), buttons);
   gtk_window_set_child(window_, box);
-  gtk_window_set_default_widget(window_, stay);
-  gtk_window_set_focus(window_, stay);
+  gtk_window_set_default_widget(window_, stay_);
+  gtk_window_set_focus(window_, stay_);
 
   GtkEventController* keys = gtk_shortcut_controller_new();
   gtk_shortcut_controller_add_shortcut(
@@ -79,6 +79,11 @@ LeaveStayDialog::LeaveStayDialog(GtkWindow* parent, std::function<void(bool)> an
 
 LeaveStayDialog::~LeaveStayDialog() {
   if (window_ == nullptr) return;
+  // GTK may finalize the window later than it is destroyed here (an answer
+  // destroys it from inside its own button's signal): nothing left of it may
+  // call into this object.
+  g_signal_handlers_disconnect_by_data(stay_, this);
+  g_signal_handlers_disconnect_by_data(leave_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
   g_object_remove_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
   gtk_window_destroy(std::exchange(window_, nullptr));

@@ -29,6 +29,9 @@ class LeaveStayDialog {
   void Answer(bool leave);
 
   GtkWindow* window_ = nullptr;  // Owned by GTK until destroyed.
+  // The buttons of window_, which call into this object.
+  GtkWidget* stay_ = nullptr;
+  GtkWidget* leave_ = nullptr;
   std::function<void(bool)> answer_;
 };
 

@@ -9,8 +9,13 @@ namespace shellkit {
 
 std::expected<void, std::string> Run(AppParts parts, AppContext context) {
   gtk::GtkBackend backend(context.config);
-  AppRuntime runtime(std::move(parts), std::move(context), backend, std::cerr);
-  return runtime.Run();
+  std::expected<void, std::string> ran;
+  {
+    AppRuntime runtime(std::move(parts), std::move(context), backend, std::cerr);
+    ran = runtime.Run();
+  }
+  backend.Finish();
+  return ran;
 }
 
 }  // namespace shellkit

@@ -10,6 +10,7 @@
 #include "shellkit/gtk/permission_requests.h"
 #include "shellkit/gtk/pinch_zoom.h"
 #include "shellkit/gtk/web_profile.h"
+#include "shellkit/gtk/window_geometry.h"
 
 namespace shellkit::gtk {
 namespace {
@@ -52,12 +53,10 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
   const WindowConfig& config = *setup.config;
   window_ = GTK_WINDOW(gtk_application_window_new(app));
   gtk_window_set_title(window_, setup.title.c_str());
-  gtk_window_set_default_size(window_, config.width, config.height);
   gtk_window_set_resizable(window_, config.resizable);
   gtk_window_set_decorated(window_, config.decorations);
   gtk_window_set_deletable(window_, config.closable);
   if (!icon_name.empty()) gtk_window_set_icon_name(window_, icon_name.c_str());
-  if (config.maximized) gtk_window_maximize(window_);
   if (config.fullscreen) gtk_window_fullscreen(window_);
   gtk_window_set_child(window_, WrapWithDownloadNotices(view_, session_.get()));
   g_signal_connect(window_, "destroy", G_CALLBACK(OnDestroy), this);
@@ -67,6 +66,9 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
   InstallShellKeys(window_, events_);
   if (config.drag_drop) InstallFileDropTarget(window_, file_drop_);
   if (!config.zoom_hotkeys) BlockPinchZoom(window_);
+  decoration_ = DecorationSize(window_);
+  SetStartGeometry({.inner_width = config.width, .inner_height = config.height,
+                    .maximized = config.maximized});
 }
 
 GtkWebviewWindow::~GtkWebviewWindow() {
@@ -81,7 +83,11 @@ GtkWebviewWindow::~GtkWebviewWindow() {
 
 void GtkWebviewWindow::OnDestroy(GtkWidget*, gpointer self) {
   auto* window = static_cast<GtkWebviewWindow*>(self);
+  window->events_.OnClosing();
   window->failures_.reset();
+  // The view can outlive the window (others hold it): its loads must not
+  // reach this object once it is gone.
+  g_signal_handlers_disconnect_by_data(window->view_, window);
   window->window_ = nullptr;
   window->view_ = nullptr;
   window->events_.OnClosed();
@@ -108,6 +114,39 @@ void GtkWebviewWindow::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event,
 
 void GtkWebviewWindow::Present() {
   if (window_ != nullptr) gtk_window_present(window_);
+}
+
+std::optional<WebviewWindow::Size> GtkWebviewWindow::inner_room() const {
+  if (window_ == nullptr) return std::nullopt;
+  std::optional<Size> area = NewWindowWorkArea(window_);
+  if (!area) return std::nullopt;
+  return Size{.width = area->width - decoration_.width, .height = area->height - decoration_.height};
+}
+
+// The default size counts GTK's own title bar, not the inner size.
+void GtkWebviewWindow::SetStartGeometry(const StartGeometry& geometry) {
+  if (window_ == nullptr) return;
+  gtk_window_set_default_size(window_, geometry.inner_width + decoration_.width,
+                              geometry.inner_height + decoration_.height);
+  if (geometry.maximized) {
+    gtk_window_maximize(window_);
+  } else {
+    gtk_window_unmaximize(window_);
+  }
+}
+
+// GTK keeps the default size at the normal-state size while the window is
+// resized, maximized or in full screen.
+WebviewWindow::Size GtkWebviewWindow::normal_inner_size() const {
+  if (window_ == nullptr) return {};
+  int width = 0;
+  int height = 0;
+  gtk_window_get_default_size(window_, &width, &height);
+  return {.width = width - decoration_.width, .height = height - decoration_.height};
+}
+
+void GtkWebviewWindow::RequestClose() {
+  if (window_ != nullptr) gtk_window_close(window_);
 }
 
 void GtkWebviewWindow::CloseWithoutAsking() {

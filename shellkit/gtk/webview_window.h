@@ -37,6 +37,10 @@ class GtkWebviewWindow final : public BackendWindow {
   void ReloadBypassingCache() override;
   void SetFullscreen(bool fullscreen) override;
   void ShowErrorPage(std::string_view html) override;
+  void RequestClose() override;
+  std::optional<Size> inner_room() const override;
+  void SetStartGeometry(const StartGeometry& geometry) override;
+  Size normal_inner_size() const override;
 
   // WebviewWindow (the queries are in window_queries.cc)
   const std::string& label() const override { return label_; }
@@ -93,6 +97,8 @@ class GtkWebviewWindow final : public BackendWindow {
   // GTK 4 has no per-button switches; these report the configuration.
   bool maximizable_ = true;
   bool minimizable_ = true;
+  // What GTK's own title bar adds to the inner size (see DecorationSize).
+  Size decoration_;
 };
 
 }  // namespace shellkit::gtk

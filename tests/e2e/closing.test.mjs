@@ -94,7 +94,14 @@ async function answerQuestion(run, ...keys) {
     if (!shown) return false;
     return run.xdotool('windowfocus', '--sync', shown).then(() => true, () => false);
   }, { what: 'the question to take the input focus', detail: () => 'stderr:\n' + run.stderr });
-  await run.xdotool('key', '--clearmodifiers', ...keys);
+  try {
+    await run.xdotool('key', '--clearmodifiers', ...keys);
+  } catch (error) {
+    // The last key can end the program, and its display with it, before
+    // xdotool has sent the key releases: no failure to type if it ended.
+    const ended = await run.waitForExit({ timeout: 10_000 }).then(() => true, () => false);
+    if (!ended) throw error;
+  }
 }
 
 // Sends one close request and follows what happens: when the main window

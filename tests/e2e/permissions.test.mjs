@@ -110,8 +110,10 @@ describe('https pages of the product domain', () => {
         ]) {
           const sent = way === 'openUrl' ? address : address + (address.includes('#') ? '-cmd' : '#cmd');
           assert.deepEqual(await call(doc, code), { resolved: value }, `${way} ${sent}`);
-          await waitForOpened(sent);
-          expectedOpened.push(sent);
+          // A mail address goes to the mail program without its fragment.
+          const opened = sent.startsWith('mailto:') ? sent.replace(/#.*$/, '') : sent;
+          await waitForOpened(opened);
+          expectedOpened.push(opened);
         }
       }
     });

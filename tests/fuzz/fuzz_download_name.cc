@@ -1,7 +1,9 @@
 // Any suggested name for a download: the saved name is one path element (no
 // "/", not "." or ".."), valid UTF-8 without control characters, fits in 255
 // bytes with a counter and the engine's temporary suffix, and sanitising it
-// again changes nothing; the numbered names fit too.
+// again changes nothing; the numbered names fit too. Under Windows rules the
+// name also holds none of the characters Windows refuses and ends in no dot
+// or space.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -65,5 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   Check(path->parent_path() == "/dl", "the download stays in its folder",
         path->string());
   CheckName(path->filename().string(), suggested);
+
+  const std::string windows_name = DownloadFileName(suggested, PathRules::kWindows);
+  CheckName(windows_name, suggested);
+  CheckRoomForCounter(windows_name);
+  Check(windows_name.find_first_of("<>:\"\\|?*") == std::string::npos,
+        "a Windows name holds no character Windows refuses", windows_name);
+  Check(windows_name.back() != '.' && windows_name.back() != ' ',
+        "a Windows name ends in no dot or space", windows_name);
+  Check(DownloadFileName(windows_name, PathRules::kWindows) == windows_name,
+        "sanitising twice under Windows rules changes nothing", windows_name);
   return 0;
 }

@@ -27,12 +27,12 @@ const FIXTURES = {
     <iframe id="other" src="${OTHER_ORIGIN_FRAME}" style="position:fixed;left:0;top:240px;width:300px;height:100px;border:0"></iframe>
     <script>
       document.getElementById('styled').onclick = () => document.getElementById('pick').click();
-      // A click by the page's script, not in answer to the user.
-      setTimeout(() => {
-        window.ownClick = { activeBefore: navigator.userActivation.isActive, heardBefore: (window.heard || []).length };
-        document.getElementById('pick').click();
-        window.ownClick.heard = (window.heard || []).slice(window.ownClick.heardBefore);
-      }, 300);
+      // A click by the page's script, not in answer to the user: made while
+      // the page loads, before the test's own evaluations (which count as
+      // user activations) can run.
+      window.ownClick = { activeBefore: navigator.userActivation.isActive, heardBefore: (window.heard || []).length };
+      document.getElementById('pick').click();
+      window.ownClick.heard = (window.heard || []).slice(window.ownClick.heardBefore);
     </script>`),
   [SAME_ORIGIN_FRAME]: html(INPUT('.step,.stp')),
   // Clicks its own input by script, over and over.

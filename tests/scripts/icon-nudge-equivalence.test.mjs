@@ -17,6 +17,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { newShellPage, scriptText } from '../harness/browser.mjs';
 import { launchChromium, page, pageSnapshot, advance, HOME_URL, PRODUCT_ORIGIN, BUTTON_CSS } from './icon-nudge-helpers.mjs';
+import { prng } from './random-launcher-pages.mjs';
 
 const REFERENCE_TEXT = readFileSync(new URL('./icon-nudge-reference.js', import.meta.url), 'utf8');
 const SHIPPED_TEXT = scriptText('icon-nudge');
@@ -27,17 +28,6 @@ before(async () => { browser = await launchChromium(); });
 after(async () => { await browser?.close(); });
 
 // ---- random pages -----------------------------------------------------------
-
-function prng(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 const TEXT_BITS = ['上传文件', '查看/评审模型', '查看模型', '评审模型', '上传', '文件', '说明', '第二行',
   ' ', '  ', '\n  ', '\u00a0', '\u3000', 'x', '<', '&', 'Lorem ipsum dolor sit amet', '查看/评审模型上传文件'];
@@ -230,16 +220,6 @@ test('changes of text in place, late shadow roots and replaced elements: same ma
   for (const seed of [21, 22]) {
     await assertSameResults(randomPages(seed), seed, `seed ${seed}`, changePageLater);
   }
-});
-
-test('a copy that does not watch character data keeps stale candidates and leaves other markup', async () => {
-  const watched = 'observer.observe(root, { childList: true, characterData: true, subtree: true });';
-  assert.ok(SHIPPED_TEXT.includes(watched), 'the observer is still set up this way');
-  const mutant = SHIPPED_TEXT.split(watched).join('observer.observe(root, { childList: true, subtree: true });');
-  const fixtures = randomPages(21);
-  const changed = await runOne(mutant, fixtures, 21, changePageLater);
-  const reference = await runOne(REFERENCE_TEXT, fixtures, 21, changePageLater);
-  assert.notDeepEqual(changed, reference);
 });
 
 test('a settled page gets no style writes and no mutation records from a pass', async () => {

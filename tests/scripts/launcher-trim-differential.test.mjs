@@ -1,32 +1,19 @@
-// Differential check: the shipped launcher trim script, with its shortcuts,
-// leaves exactly the DOM that the straightforward reading of the rules
+// Differential check: the shipped launcher trim script leaves exactly the
+// DOM that the straightforward reading of the rules
 // (tests/scripts/launcher-trim-reference.js) leaves, after the same number of
-// passes on the same page. Each page exercises some of the shortcuts:
+// passes on the same page. The script keeps nothing from one pass to the
+// next; the pages exercise what it does to save work within one pass:
 //   pruned text walks and the absent-keyword skip (findByText, kept buttons),
 //   raw-text matching of keywords without spaces, the per-pass text cache and
 //   its reset after page click handlers, the reordered and pre-filtered tests
-//   of the top-strip trim, the candidate set and pseudo-content shortcut of
-//   the detached badge trim, and writes skipped when the value stands;
-//   the top-strip trim going over every candidate from its first click on,
-//   the detached badge trim taking the candidates it left out (class hit, not
-//   floating) again from its first hide on, the merge of candidate lists;
-//   close hints found from the text nodes (and a hint split over two nodes),
-//   pseudo-content candidates taken from the selectors of attr()/var()/
-//   counter() rules and matched anew after each hide, the full walk for a
-//   sheet of another origin, the background shift's and the kept-button
-//   badge trim's findings taken again within a pass (and read anew once an
-//   inline style changed), the centring wrapper's width written once, in
-//   its final value, when the text declarations follow, the walks that go
-//   into the root element and the head without reading their texts. The
-//   bench pages that make the shortcuts fall back (bench/generate-pages.mjs)
-//   are inputs too.
-// For the switches back to every candidate (and the matching anew, and the
-// hint split over text nodes), a copy of the script without the switch is run
-// on its page too: it must leave a different DOM, so the comparison can tell.
-
+//   of the top-strip trim (and every candidate again after a click), the
+//   pseudo-content reads left out when no style sheet can give a badge text,
+//   writes skipped when the value stands, the centring wrapper's width
+//   written once, in its final value, when the text declarations follow.
+//   The bench pages (bench/generate-pages.mjs) are inputs too.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchChromium, scriptText } from '../harness/browser.mjs';
+import { launchChromium } from '../harness/browser.mjs';
 import { generatePage, CROSS_ORIGIN_SHEET_URL, CROSS_ORIGIN_SHEET } from '../../bench/generate-pages.mjs';
 import {
   HOME_URL, page, homeBody, wrapperBody, openTrimPage, openReferencePage, documentHtml, BADGE_BODY, BADGE_CSS,
@@ -154,22 +141,16 @@ const PAGES = [
   { name: 'home with badges beside the modules', body: page(homeBody({ extra: BADGE_BODY })) },
   { name: 'banners whose close handler changes the page', body: page(BANNER_BODY) },
   { name: 'split keywords, odd white space, hidden subtrees, x-classed strip', body: page(EDGE_BODY) },
-  { name: 'a strip control that becomes close-like through an earlier click', body: page(STRIP_CLICK_BODY),
-    mutant: ['if (!allCollected) {', 'if (false) {'] },
-  { name: 'a detached badge hide that makes a later class-only element float', body: page(DETACHED_ORDER_BODY, { css: DETACHED_ORDER_CSS }),
-    mutant: ['if (recollect) {', 'if (false) {'] },
-  { name: 'pseudo contents from attr() and var(), matched anew after a hide', body: page(PSEUDO_SOURCE_BODY, { css: PSEUDO_SOURCE_CSS }),
-    mutant: ['const matching = elementsMatching(root, pseudoSources);', 'const matching = Array.from(byPseudo);'] },
-  { name: 'close hints split over text nodes, in capitals and in Latin text', body: page(CLOSE_TEXT_BODY, { css: '.gap { margin: 2px; }' }),
-    mutant: ['runsAcross(tail, data.slice(0, LONGEST_CLOSE_HINT - 1))', 'false'] },
+  { name: 'a strip control that becomes close-like through an earlier click', body: page(STRIP_CLICK_BODY) },
+  { name: 'a detached badge hide that makes a later class-only element float', body: page(DETACHED_ORDER_BODY, { css: DETACHED_ORDER_CSS }) },
+  { name: 'pseudo contents from attr() and var(), matched anew after a hide', body: page(PSEUDO_SOURCE_BODY, { css: PSEUDO_SOURCE_CSS }) },
+  { name: 'close hints split over text nodes, in capitals and in Latin text', body: page(CLOSE_TEXT_BODY, { css: '.gap { margin: 2px; }' }) },
   { name: 'a background image that a label\'s inline style brings, after one pass', body: page(LATE_BACKGROUND_BODY, { css: LATE_BACKGROUND_CSS }),
-    onePass: true, mutant: ['rememberedRun(pass && pass.backgroundRuns, button)', '(pass && pass.backgroundRuns.get(button) || {}).found'] },
+    onePass: true },
   { name: 'a badge that a label\'s inline style makes badge-sized, after one pass', body: page(LATE_BADGE_BODY, { css: LATE_BADGE_CSS }),
-    onePass: true, mutant: ['rememberedRun(pass && pass.badgeRuns, button)', '(pass && pass.badgeRuns.get(button) || {}).found'] },
-  { name: 'centring wrappers with and without text, and one that is no text element', body: page(wrapperBody()),
-    mutant: ['wrapGetsTextDeclarations(wrap) ?', 'true ?'] },
-  { name: 'kept and banner texts in the head\'s style sheet, the root element a button', body: page(ROOT_BUTTON_BODY, { css: ROOT_BUTTON_CSS }),
-    mutant: ['if ((!wanted || wanted(node)) && hasText(node)) {', 'if (false) {'] },
+    onePass: true },
+  { name: 'centring wrappers with and without text, and one that is no text element', body: page(wrapperBody()) },
+  { name: 'kept and banner texts in the head\'s style sheet, the root element a button', body: page(ROOT_BUTTON_BODY, { css: ROOT_BUTTON_CSS }) },
   { name: 'bench launcher page, 1k elements', body: generatePage('launcher-1k'), viewport: { width: 1280, height: 800 } },
   { name: 'bench page with Latin text and "x", 1k elements', body: generatePage('latin-1k'), viewport: { width: 1280, height: 800 } },
   { name: 'bench page with attr(), var() and counter() contents and a sheet of another origin, 1k elements', body: generatePage('content-1k'),
@@ -181,25 +162,9 @@ const PAGES = [
   { name: 'bench application page, 1k elements', body: generatePage('app-1k'), viewport: { width: 1280, height: 800 } },
 ];
 
-// Evaluates a script text at DOM ready and after "load", as the shell does
-// (only after "load" for a page compared after one pass: the pass at
-// installation is then the only one until the paused clock moves).
-function pageSideTextInjector({ text, onePass }) {
-  if (window.top !== window) return;
-  const evaluate = () => { try { (0, eval)(text); } catch (error) { /* ignored, as by the shell */ } };
-  if (!onePass) window.addEventListener('DOMContentLoaded', evaluate);
-  window.addEventListener('load', evaluate);
-}
-
-async function compare(p, mutant) {
+async function compare(p) {
   const fixtures = { [HOME_URL]: p.body, ...(p.fixtures || {}) };
   const options = { variant: p.variant || '3Dshape', viewport: p.viewport, injectAt: p.onePass ? ['load'] : undefined };
-  if (mutant) {
-    const text = scriptText('launcher-trim', { variant: options.variant });
-    assert.ok(text.includes(mutant[0]), 'the shortcut to undo is still in the script: ' + mutant[0]);
-    options.scripts = [];
-    options.initScripts = [{ fn: pageSideTextInjector, arg: { text: text.split(mutant[0]).join(mutant[1]), onePass: !!p.onePass } }];
-  }
   const shipped = await openTrimPage(browser, fixtures, options);
   const reference = await openReferencePage(browser, fixtures, options);
   try {
@@ -214,15 +179,6 @@ async function compare(p, mutant) {
   } finally {
     await shipped.close();
     await reference.close();
-  }
-}
-
-for (const p of PAGES) {
-  if (p.mutant) {
-    test('a copy without the switch back to every candidate (or the fresh reading) leaves another DOM: ' + p.name, async () => {
-      const [a, b] = await compare(p, p.mutant);
-      assert.notEqual(a, b);
-    });
   }
 }
 

@@ -1,27 +1,22 @@
 // The launcher trim and the icon nudge together, as the shell runs them: the
 // nudge writes values the trim owns (icon offsets and transforms, label
-// display and width) and the trim writes its own back from its observer. On a
-// settled page the trim writes back on the changed elements alone instead of
-// running a complete pass. Checked against a copy of the script that answers
-// every change with a complete pass (whose passes the differential test
-// compares with the reference): the same DOM after every step, no complete
-// pass for the nudge's writes, and a complete pass for any other change.
+// display and width), and every change the trim's observer sees, the nudge's
+// writes included, starts a complete pass of the trim, also on a page that
+// has settled, and that pass writes the trim's icon offset back.
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchChromium, scriptText } from '../harness/browser.mjs';
 import { generatePage } from '../../bench/generate-pages.mjs';
-import { HOME_URL, page, homeBody, openTrimPage, documentHtml } from './launcher-trim-fixtures.mjs';
+import { HOME_URL, page, homeBody, openTrimPage } from './launcher-trim-fixtures.mjs';
 
 let browser;
 before(async () => { browser = await launchChromium(); });
 after(async () => { await browser?.close(); });
 
-const WRITE_BACK = 'if (!restoreSettledPage(records)) {';
-
 // Evaluates the script texts in order at DOM ready and after "load", as the
-// shell does, and counts the trim's complete passes (each reads the box of
-// the home title's element at least once; a write-back reads no box).
+// shell does, and counts the box reads (every complete pass of the trim
+// reads boxes; nothing else in these pages does).
 function pageSideInjector(texts) {
   if (window.top !== window) return;
   const boxReads = { count: 0 };
@@ -40,11 +35,8 @@ function pageSideInjector(texts) {
   window.addEventListener('load', evaluate);
 }
 
-async function openBoth(body, variant, viewport, writeBack) {
-  let trim = scriptText('launcher-trim', { variant });
-  assert.ok(trim.includes(WRITE_BACK), 'the write-back is still in the script');
-  if (!writeBack) trim = trim.split(WRITE_BACK).join('if (true) {');
-  const texts = [trim, scriptText('icon-nudge', { variant })];
+async function openBoth(body, variant, viewport) {
+  const texts = [scriptText('launcher-trim', { variant }), scriptText('icon-nudge', { variant })];
   return openTrimPage(browser, { [HOME_URL]: body }, {
     variant, viewport, scripts: [], initScripts: [{ fn: pageSideInjector, arg: texts }],
   });
@@ -91,35 +83,28 @@ const PAGES = [
 ];
 
 for (const p of PAGES) {
-  test('with the icon nudge: the same DOM as complete passes, and no complete pass for the nudge\'s writes: ' + p.name, async () => {
-    const fast = await openBoth(p.body, p.variant, p.viewport, true);
-    const full = await openBoth(p.body, p.variant, p.viewport, false);
+  test('with the icon nudge: every change, the nudge\'s writes on a settled page included, starts a complete pass: ' + p.name, async () => {
+    const sp = await openBoth(p.body, p.variant, p.viewport);
     try {
       const steps = [
         ['timers', null], ['timers', null],
         ['nudge-like write', NUDGE_LIKE_WRITE], ['timers', null], ['nudge-like write', NUDGE_LIKE_WRITE],
         ['other element\'s style', OTHER_STYLE_CHANGE], ['page change', PAGE_CHANGE], ['nudge-like write', NUDGE_LIKE_WRITE],
       ];
-      let writeBacks = 0;
       for (const [name, action] of steps) {
         if (action) {
-          const [fastReads, fullReads] = [await change(fast, action), await change(full, action)];
-          assert.ok(fullReads > 0, `${name}: the copy ran a complete pass`);
-          if (name === 'nudge-like write' && fastReads === 0) writeBacks += 1;
-          if (name !== 'nudge-like write') assert.ok(fastReads > 0, `${name}: a complete pass`);
+          assert.ok(await change(sp, action) > 0, `${name}: a complete pass`);
+          // The observer's pass wrote the trim's icon offset back.
+          const lefts = await sp.page.evaluate(() => Array.from(
+            document.querySelectorAll('[data-ov-keep-btn="1"] i, [data-ov-keep-btn="1"] .anticon'), (icon) => icon.style.getPropertyValue('left')));
+          assert.ok(lefts.length > 0 && lefts.every((left) => left === (p.variant === 'kestrune' ? '40px' : '50px')), `${name}: ${lefts}`);
         } else {
           // The nudge's own passes (every 1.2 s) and the trim's timer passes.
-          await fast.clock.runFor(2400);
-          await full.clock.runFor(2400);
+          await sp.clock.runFor(2400);
         }
-        assert.equal(await documentHtml(fast.page), await documentHtml(full.page), 'after ' + name);
       }
-      // The first write after the page settled is answered by the write-back
-      // (a later one may follow a timer pass that found the page unsettled).
-      assert.ok(writeBacks >= 1, 'write-backs: ' + writeBacks);
     } finally {
-      await fast.close();
-      await full.close();
+      await sp.close();
     }
   });
 }

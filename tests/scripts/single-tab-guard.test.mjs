@@ -55,6 +55,14 @@ async function pressOnly(sp, selector) {
 
 // Several watcher ticks, so that late reactions would show.
 const settle = (sp, ms = 600) => sp.clock.runFor(ms);
+// Waits (in real time, at most 10 s) until the page has requested `count`
+// documents in all.
+async function waitForDocumentRequests(sp, count) {
+  const deadline = Date.now() + 10_000;
+  while (sp.documentRequests().length < count && Date.now() < deadline) {
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
 
 test('the script text: one variant placeholder, origin from the build, a line end first', () => {
   const source = readFileSync(`${REPO_ROOT}/native/scripts/single-tab-guard.js`, 'utf8');
@@ -377,7 +385,9 @@ test('a full same-origin navigation after a help press sends the new page out on
     ['/docs/late', 4001, null],
     ['reload', 0, null],
     ['https://other.example/help', 0, null],
+    // The application's own routes stay in the window, also after a help press.
     ['/p/home', 0, null],
+    ['/workbench/model?id=7', 0, null],
   ];
   const sp = await guarded(t, `${O}/docs`, '');
   for (const [go, delay, expected] of cases) {
@@ -547,6 +557,9 @@ test('forms with target "_blank": feedback goes out, the rest is submitted in th
     await sp.page.locator('input[name=q]').focus();
     await sp.page.keyboard.press('Enter');
     await settle(sp);
+    // The fake clock's time has passed, but the engine may still be on its
+    // way to the in-window request.
+    if (!expected.out) await waitForDocumentRequests(sp, requestsBefore + 1);
     sp.context.off('page', onPage);
     const label = attrs + ' / ' + button;
     const requested = sp.documentRequests().slice(requestsBefore);
@@ -603,5 +616,37 @@ test('a text the page changes between the press and the click counts at the clic
     await press(sp, '#x');
     await settle(sp);
     assert.deepEqual((await sp.openedUrls()).slice(before), opened ? [`${O}/feedback`] : [], `"${text}" becomes "${written}"`);
+  }
+});
+
+// The guard finds a press's triggers afresh at each of its events, from the
+// DOM alone: a page that replaces MutationObserver (with a wrapper missing
+// takeRecords, or with a stand-in that never reports) changes nothing. (The
+// page's script writes "帮助中心" escaped, so that the body's own text does
+// not hold it before the press.)
+const PAGE_OBSERVERS = {
+  'a wrapper without takeRecords': `const Native = window.MutationObserver;
+    window.MutationObserver = function (callback) {
+      const inner = new Native(callback);
+      return { observe: (target, options) => inner.observe(target, options), disconnect: () => inner.disconnect() };
+    };`,
+  'a stand-in that never reports': 'window.MutationObserver = function () { return { observe() {}, disconnect() {}, takeRecords() { return []; } }; };',
+};
+
+test('a page\'s own MutationObserver does not change which press goes out', async (t) => {
+  const cases = [
+    // [page observer, body, the link pressed, address sent out]
+    ['a wrapper without takeRecords', '<a id="l" href="/docs/a">帮助中心</a>', `${O}/docs/a`],
+    ['a stand-in that never reports', `<a id="l" href="/docs/b">文档</a>
+      <script>document.getElementById('l').addEventListener('mousedown', (e) => { e.currentTarget.textContent = '\\u5e2e\\u52a9\\u4e2d\\u5fc3'; });</script>`,
+    `${O}/docs/b`],
+  ];
+  const sp = await guarded(t, `${O}/page`, '');
+  for (const [observer, body, sent] of cases) {
+    const since = await reload(sp, `${O}/page`, `<script>${PAGE_OBSERVERS[observer]}</script>${body}`);
+    await press(sp, '#l');
+    await settle(sp, 4500);
+    assert.equal(sp.page.url(), `${O}/page`, `${observer}: the window stays`);
+    assert.deepEqual(await sp.openedUrls({ since }), [sent], `${observer}: sent out once`);
   }
 });

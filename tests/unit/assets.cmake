@@ -1,5 +1,9 @@
 # Embedded local content, page scripts and window icon, and the shellkit
 # asset loader that serves them.
+# Builds natively only: it checks digests with GLib.
+if(WIN32)
+  return()
+endif()
 pkg_check_modules(OV_ASSETS_TEST_GLIB REQUIRED IMPORTED_TARGET glib-2.0)
 
 add_executable(assets_test "${CMAKE_CURRENT_LIST_DIR}/assets_test.cc")
@@ -13,4 +17,4 @@ target_link_libraries(assets_test PRIVATE
 target_compile_definitions(assets_test PRIVATE
   OV_TEST_SOURCE_ROOT="${PROJECT_SOURCE_DIR}"
   OV_TEST_PRODUCT_ORIGIN="${ORVANE_PRODUCT_ORIGIN}")
-gtest_discover_tests(assets_test DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+orvane_add_unit_tests(assets_test)

@@ -3,4 +3,4 @@ add_executable(capabilities_test
   "${CMAKE_CURRENT_LIST_DIR}/capabilities/capability_table_test.cc"
   "${CMAKE_CURRENT_LIST_DIR}/capabilities/capability_policy_test.cc")
 target_link_libraries(capabilities_test PRIVATE orvane_config shellkit_core GTest::gtest_main)
-gtest_discover_tests(capabilities_test DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+orvane_add_unit_tests(capabilities_test)

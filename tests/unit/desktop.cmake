@@ -6,4 +6,4 @@ add_executable(desktop_test
   "${CMAKE_CURRENT_LIST_DIR}/desktop/network_return_test.cc"
   "${CMAKE_CURRENT_LIST_DIR}/desktop/shell_keys_test.cc")
 target_link_libraries(desktop_test PRIVATE shellkit_core GTest::gtest_main)
-gtest_discover_tests(desktop_test DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+orvane_add_unit_tests(desktop_test)

@@ -9,4 +9,4 @@ add_executable(native_test
   ${CMAKE_CURRENT_LIST_DIR}/native/ipc_test.cc
   ${CMAKE_CURRENT_LIST_DIR}/native/runtime_round_trip_test.cc)
 target_link_libraries(native_test PRIVATE orvane_lib shellkit_test_fakes GTest::gtest_main)
-gtest_discover_tests(native_test DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+orvane_add_unit_tests(native_test)

@@ -4,4 +4,4 @@ add_executable(permissions_test
   "${CMAKE_CURRENT_LIST_DIR}/permissions/permission_sweep_test.cc")
 target_link_libraries(permissions_test PRIVATE
   orvane_config shellkit_core shellkit_test_fakes GTest::gtest_main)
-gtest_discover_tests(permissions_test DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+orvane_add_unit_tests(permissions_test)

@@ -4,7 +4,7 @@
 add_executable(posix_path_answers "${CMAKE_CURRENT_LIST_DIR}/posix_path/posix_path_answers.cc")
 target_link_libraries(posix_path_answers PRIVATE shellkit_core)
 find_program(NODE_EXECUTABLE node)
-if(NODE_EXECUTABLE)
+if(NODE_EXECUTABLE AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME posix_path.same_as_node
            COMMAND "${NODE_EXECUTABLE}" --test --test-reporter=spec
                    "${CMAKE_CURRENT_LIST_DIR}/posix_path/same-as-node.test.mjs"

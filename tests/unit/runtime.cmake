@@ -6,4 +6,4 @@ add_executable(runtime_test
   "${CMAKE_CURRENT_LIST_DIR}/runtime/page_markup_test.cc"
   "${CMAKE_CURRENT_LIST_DIR}/runtime/runtime_policies_test.cc")
 target_link_libraries(runtime_test PRIVATE shellkit_core shellkit_test_fakes GTest::gtest_main)
-gtest_discover_tests(runtime_test DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+orvane_add_unit_tests(runtime_test)

@@ -1,5 +1,7 @@
 # Unit tests of the URL parser, the address-pattern matcher and wildcards.
-find_package(nlohmann_json 3 REQUIRED)
+if(NOT TARGET nlohmann_json::nlohmann_json)
+  find_package(nlohmann_json 3 REQUIRED)
+endif()
 
 add_executable(url_test
   "${CMAKE_CURRENT_LIST_DIR}/url_test.cc"
@@ -12,4 +14,4 @@ target_link_libraries(url_test PRIVATE
 # The web platform's URL and IDNA test data, kept in the repository.
 target_compile_definitions(url_test PRIVATE
   ORVANE_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data/wpt")
-gtest_discover_tests(url_test DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+orvane_add_unit_tests(url_test)

@@ -1,27 +1,15 @@
 #include "native/src/lib/startup_values.h"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-#include <unicode/utf8.h>
+#include <unicode/ustring.h>
 
-#include <cstdlib>
+#include <cstdint>
+#include <vector>
 
 #include "native/build_settings.h"
+#include "shellkit/core/environment.h"
 
 namespace orvane {
 namespace {
-
-bool IsValidUtf8(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  int32_t length = static_cast<int32_t>(text.size());
-  int32_t i = 0;
-  while (i < length) {
-    UChar32 c = 0;
-    U8_NEXT(bytes, i, length, c);
-    if (c < 0) return false;
-  }
-  return true;
-}
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -35,18 +23,44 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::optional<std::string> ReadProcessEnv(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || !IsValidUtf8(value)) return std::nullopt;
-  return std::string(value);
+  return shellkit::EnvironmentValue(name);
 }
 
+// ICU's C API (the only one Windows' icu.dll has): each call is made once
+// to learn the length it needs, then again into a buffer of that length.
 std::string LowerCaseUnicode(std::string_view text) {
-  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  unicode.toLower(icu::Locale::getRoot());
-  std::string lowered;
-  unicode.toUTF8String(lowered);
-  return lowered;
+  constexpr UChar32 kReplacementCharacter = 0xFFFD;
+  const auto length = static_cast<int32_t>(text.size());
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t utf16_length = 0;
+  u_strFromUTF8WithSub(nullptr, 0, &utf16_length, text.data(), length,
+                       kReplacementCharacter, nullptr, &status);
+  std::vector<UChar> utf16(static_cast<std::size_t>(utf16_length) + 1);
+  status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(utf16.data(), static_cast<int32_t>(utf16.size()), &utf16_length,
+                       text.data(), length, kReplacementCharacter, nullptr, &status);
+  if (U_FAILURE(status)) return std::string(text);
+
+  // The root locale (""): the same result whatever the process locale is.
+  status = U_ZERO_ERROR;
+  const int32_t lowered_length =
+      u_strToLower(nullptr, 0, utf16.data(), utf16_length, "", &status);
+  std::vector<UChar> lowered(static_cast<std::size_t>(lowered_length) + 1);
+  status = U_ZERO_ERROR;
+  u_strToLower(lowered.data(), static_cast<int32_t>(lowered.size()), utf16.data(),
+               utf16_length, "", &status);
+  if (U_FAILURE(status)) return std::string(text);
+
+  status = U_ZERO_ERROR;
+  int32_t utf8_length = 0;
+  u_strToUTF8(nullptr, 0, &utf8_length, lowered.data(), lowered_length, &status);
+  std::string utf8(static_cast<std::size_t>(utf8_length), '\0');
+  status = U_ZERO_ERROR;
+  u_strToUTF8(utf8.data(), utf8_length, nullptr, lowered.data(), lowered_length, &status);
+  // Exactly filled, without room for a terminating NUL: ICU says so with a
+  // warning, not an error.
+  if (U_FAILURE(status)) return std::string(text);
+  return utf8;
 }
 
 std::string DeploymentUrlFor(std::string_view environment,

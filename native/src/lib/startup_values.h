@@ -11,8 +11,8 @@ namespace orvane {
 inline constexpr std::string_view kDefaultVariant = "3Dshape";
 inline constexpr std::string_view kLegacyVariant = "kestrune";
 
-// Reads one environment variable; nullopt when it is absent or its value is
-// not valid UTF-8.
+// Reads one environment variable as UTF-8; nullopt when it is absent or its
+// value is not valid text (shellkit::EnvironmentValue).
 using EnvReader = std::function<std::optional<std::string>(const char* name)>;
 
 // The process environment, read through EnvReader's rules.

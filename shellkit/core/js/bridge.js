@@ -14,88 +14,88 @@
 
   // The meeting with the channel (see channel.js): whichever of the two
   // scripts runs second completes it, before any page script runs.
-  var CHANNEL_EVENT = "__shellkit_channel__";
-  var CONNECT_EVENT = "__shellkit_connect__";
-  var CONNECTED_EVENT = "__shellkit_connected__";
-  var CALL_EVENT = "__shellkit_call__";
-  var REPLY_EVENT = "__shellkit_reply__";
-  var EVENT_EVENT = "__shellkit_event__";
+  const CHANNEL_EVENT = "__shellkit_channel__";
+  const CONNECT_EVENT = "__shellkit_connect__";
+  const CONNECTED_EVENT = "__shellkit_connected__";
+  const CALL_EVENT = "__shellkit_call__";
+  const REPLY_EVENT = "__shellkit_reply__";
+  const EVENT_EVENT = "__shellkit_event__";
   // The native side refuses larger and deeper calls; refusing here spares
   // the trip (and a cycle in the arguments ends here).
-  var MAX_BODY_LENGTH = 8 * 1024 * 1024;
-  var MAX_NESTING = 128;
+  const MAX_BODY_LENGTH = 8 * 1024 * 1024;
+  const MAX_NESTING = 128;
 
-  var apply = Reflect.apply;
-  var stringify = JSON.stringify;
-  var parse = JSON.parse;
-  var objectKeys = Object.keys;
-  var getPrototypeOf = Object.getPrototypeOf;
-  var setPrototypeOf = Object.setPrototypeOf;
-  var getOwnPropertyDescriptor = Object.getOwnPropertyDescriptor;
-  var defineProperty = Object.defineProperty;
-  var freeze = Object.freeze;
-  var isArray = Array.isArray;
-  var hasOwn = Object.prototype.hasOwnProperty;
-  var indexOf = String.prototype.indexOf;
-  var stringSlice = String.prototype.slice;
-  var isView = ArrayBuffer.isView;
-  var PromiseCtor = Promise;
-  var promiseThen = Promise.prototype.then;
-  var laterInThisTask = queueMicrotask;
-  var MapCtor = Map;
-  var mapGet = Map.prototype.get;
-  var mapSet = Map.prototype.set;
-  var mapHas = Map.prototype.has;
-  var SetCtor = Set;
-  var setAdd = Set.prototype.add;
-  var setHas = Set.prototype.has;
-  var setDelete = Set.prototype.delete;
-  var setForEach = Set.prototype.forEach;
-  var EventTargetCtor = EventTarget;
-  var CustomEventCtor = CustomEvent;
-  var FocusEventCtor = FocusEvent;
-  var addListener = EventTarget.prototype.addEventListener;
-  var removeListener = EventTarget.prototype.removeEventListener;
-  var dispatch = EventTarget.prototype.dispatchEvent;
-  var detailOf = getOwnPropertyDescriptor(CustomEvent.prototype, "detail").get;
-  var Uint8ArrayCtor = Uint8Array;
-  var TYPED_ARRAY_PROTOTYPE = getPrototypeOf(Uint8Array.prototype);
-  var bufferSize = getOwnPropertyDescriptor(ArrayBuffer.prototype, "byteLength").get;
-  var typedBuffer = getOwnPropertyDescriptor(TYPED_ARRAY_PROTOTYPE, "buffer").get;
-  var typedOffset = getOwnPropertyDescriptor(TYPED_ARRAY_PROTOTYPE, "byteOffset").get;
-  var typedSize = getOwnPropertyDescriptor(TYPED_ARRAY_PROTOTYPE, "byteLength").get;
-  var viewBuffer = getOwnPropertyDescriptor(DataView.prototype, "buffer").get;
-  var viewOffset = getOwnPropertyDescriptor(DataView.prototype, "byteOffset").get;
-  var viewSize = getOwnPropertyDescriptor(DataView.prototype, "byteLength").get;
-  var dateTime = Date.prototype.getTime;
-  var dateText = Date.prototype.toISOString;
-  var TypeErrorCtor = TypeError;
-  var StringCtor = String;
-  var doc = document;
-  var OBJECT_PROTOTYPE = Object.prototype;
-  var ARRAY_PROTOTYPE = Array.prototype;
+  const apply = Reflect.apply;
+  const stringify = JSON.stringify;
+  const parse = JSON.parse;
+  const objectKeys = Object.keys;
+  const getPrototypeOf = Object.getPrototypeOf;
+  const setPrototypeOf = Object.setPrototypeOf;
+  const getOwnPropertyDescriptor = Object.getOwnPropertyDescriptor;
+  const defineProperty = Object.defineProperty;
+  const freeze = Object.freeze;
+  const isArray = Array.isArray;
+  const hasOwn = Object.prototype.hasOwnProperty;
+  const indexOf = String.prototype.indexOf;
+  const stringSlice = String.prototype.slice;
+  const isView = ArrayBuffer.isView;
+  const PromiseCtor = Promise;
+  const promiseThen = Promise.prototype.then;
+  const laterInThisTask = queueMicrotask;
+  const MapCtor = Map;
+  const mapGet = Map.prototype.get;
+  const mapSet = Map.prototype.set;
+  const mapHas = Map.prototype.has;
+  const SetCtor = Set;
+  const setAdd = Set.prototype.add;
+  const setHas = Set.prototype.has;
+  const setDelete = Set.prototype.delete;
+  const setForEach = Set.prototype.forEach;
+  const EventTargetCtor = EventTarget;
+  const CustomEventCtor = CustomEvent;
+  const FocusEventCtor = FocusEvent;
+  const addListener = EventTarget.prototype.addEventListener;
+  const removeListener = EventTarget.prototype.removeEventListener;
+  const dispatch = EventTarget.prototype.dispatchEvent;
+  const detailOf = getOwnPropertyDescriptor(CustomEvent.prototype, "detail").get;
+  const Uint8ArrayCtor = Uint8Array;
+  const TYPED_ARRAY_PROTOTYPE = getPrototypeOf(Uint8Array.prototype);
+  const bufferSize = getOwnPropertyDescriptor(ArrayBuffer.prototype, "byteLength").get;
+  const typedBuffer = getOwnPropertyDescriptor(TYPED_ARRAY_PROTOTYPE, "buffer").get;
+  const typedOffset = getOwnPropertyDescriptor(TYPED_ARRAY_PROTOTYPE, "byteOffset").get;
+  const typedSize = getOwnPropertyDescriptor(TYPED_ARRAY_PROTOTYPE, "byteLength").get;
+  const viewBuffer = getOwnPropertyDescriptor(DataView.prototype, "buffer").get;
+  const viewOffset = getOwnPropertyDescriptor(DataView.prototype, "byteOffset").get;
+  const viewSize = getOwnPropertyDescriptor(DataView.prototype, "byteLength").get;
+  const dateTime = Date.prototype.getTime;
+  const dateText = Date.prototype.toISOString;
+  const TypeErrorCtor = TypeError;
+  const StringCtor = String;
+  const doc = document;
+  const OBJECT_PROTOTYPE = Object.prototype;
+  const ARRAY_PROTOTYPE = Array.prototype;
   // A toJSON found on these (or above them) is never called: page code may
   // have put it there to read the arguments of other callers.
-  var BUILT_IN_PROTOTYPES = new SetCtor();
+  const BUILT_IN_PROTOTYPES = new SetCtor();
   [Object, Array, Date, Function, RegExp, Error, Map, Set, WeakMap, WeakSet, Promise, Number,
    String, Boolean, ArrayBuffer, DataView, Uint8Array, getPrototypeOf(Uint8Array)].forEach(function (type) {
     apply(setAdd, BUILT_IN_PROTOTYPES, [type.prototype]);
   });
 
-  var port = new EventTargetCtor();
-  var pending = { __proto__: null };
-  var listeners = new MapCtor();
-  var nextId = 1;
+  const port = new EventTargetCtor();
+  const pending = { __proto__: null };
+  const listeners = new MapCtor();
+  let nextId = 1;
   // Calls made since the last hand-over, "<id>:<body>" each, one a line
   // (JSON text holds no raw line break): handed to the channel together
   // once the running script and its promise jobs are done, so that a burst
   // of calls crosses into the channel's world once.
-  var outgoing = "";
+  let outgoing = "";
   // Replies that arrived, settled after the reply event is over: settling
   // may run page code (a "then" on the answer), which must not see the event.
-  var arrived = { __proto__: null };
-  var arrivedHead = 0;
-  var arrivedTail = 0;
+  const arrived = { __proto__: null };
+  let arrivedHead = 0;
+  let arrivedTail = 0;
 
   function emptyArray() {
     return setPrototypeOf([], null);
@@ -105,7 +105,7 @@
   // buffer checks below learn what an object is by a call that throws for
   // anything else, which is slow; plain ones are spared it.
   function isOrdinary(value) {
-    var prototype = getPrototypeOf(value);
+    const prototype = getPrototypeOf(value);
     return prototype === OBJECT_PROTOTYPE || prototype === ARRAY_PROTOTYPE || prototype === null;
   }
 
@@ -113,7 +113,7 @@
     try {
       apply(dateTime, value, []);
       return true;
-    } catch (e) {
+    } catch {
       return false;
     }
   }
@@ -121,9 +121,9 @@
   // The toJSON of `value` from its own class, if any; none from the
   // built-in prototypes.
   function ownToJson(value) {
-    for (var object = value; object !== null && !apply(setHas, BUILT_IN_PROTOTYPES, [object]);
+    for (let object = value; object !== null && !apply(setHas, BUILT_IN_PROTOTYPES, [object]);
          object = getPrototypeOf(object)) {
-      var found = getOwnPropertyDescriptor(object, "toJSON");
+      const found = getOwnPropertyDescriptor(object, "toJSON");
       if (found) return typeof found.value === "function" ? found.value : null;
     }
     return null;
@@ -140,26 +140,26 @@
     }
     if (depth > MAX_NESTING) throw new TypeErrorCtor("the arguments are nested too deeply");
     if (!isOrdinary(value) && isDate(value)) {
-      var time = apply(dateTime, value, []);
+      const time = apply(dateTime, value, []);
       return time === time ? apply(dateText, value, []) : null;
     }
-    var toJson = ownToJson(value);
+    const toJson = ownToJson(value);
     if (toJson) return plain(apply(toJson, value, [key]), key, depth);
-    var copy;
+    let copy;
     if (isArray(value)) {
       copy = emptyArray();
-      for (var i = 0, length = value.length; i < length; i++) {
-        var item = apply(hasOwn, value, [i]) ? plain(value[i], StringCtor(i), depth + 1) : null;
-        var itemType = typeof item;
+      for (let i = 0, length = value.length; i < length; i++) {
+        const item = apply(hasOwn, value, [i]) ? plain(value[i], StringCtor(i), depth + 1) : null;
+        const itemType = typeof item;
         copy[i] = item === undefined || itemType === "function" || itemType === "symbol" ? null : item;
       }
       return copy;
     }
     copy = { __proto__: null };
-    var keys = objectKeys(value);
-    for (var k = 0; k < keys.length; k++) {
-      var member = plain(value[keys[k]], keys[k], depth + 1);
-      var memberType = typeof member;
+    const keys = objectKeys(value);
+    for (let k = 0; k < keys.length; k++) {
+      const member = plain(value[keys[k]], keys[k], depth + 1);
+      const memberType = typeof member;
       if (member !== undefined && memberType !== "function" && memberType !== "symbol") {
         copy[keys[k]] = member;
       }
@@ -171,7 +171,7 @@
     try {
       apply(bufferSize, value, []);
       return true;
-    } catch (e) {
+    } catch {
       return false;
     }
   }
@@ -183,43 +183,43 @@
 
   // The bytes of a buffer, typed array or DataView as an array of numbers.
   function rawBytes(value) {
-    var bytes;
+    let bytes;
     if (isArrayBuffer(value)) {
       bytes = new Uint8ArrayCtor(value);
     } else {
-      var getters;
+      let getters;
       try {
         apply(typedBuffer, value, []);
         getters = [typedBuffer, typedOffset, typedSize];
-      } catch (e) {
+      } catch {
         getters = [viewBuffer, viewOffset, viewSize];
       }
       bytes = new Uint8ArrayCtor(apply(getters[0], value, []), apply(getters[1], value, []),
                                  apply(getters[2], value, []));
     }
-    var copy = emptyArray();
-    for (var i = 0, length = apply(typedSize, bytes, []); i < length; i++) copy[i] = bytes[i];
+    const copy = emptyArray();
+    for (let i = 0, length = apply(typedSize, bytes, []); i < length; i++) copy[i] = bytes[i];
     return copy;
   }
 
   function callBody(cmd, args, options) {
-    var call = { __proto__: null, cmd: cmd };
+    const call = { __proto__: null, cmd: cmd };
     if (isRawBytes(args)) call.raw = rawBytes(args);
     else call.args = plain(args, "args", 2);
-    var sentOptions = plain(options, "options", 2);
+    const sentOptions = plain(options, "options", 2);
     if (sentOptions !== undefined) call.options = sentOptions;
     return stringify(call);
   }
 
   function settle(text) {
-    var reply;
+    let reply;
     try {
       reply = parse(text);
-    } catch (e) {
+    } catch {
       return;
     }
     if (reply === null || typeof reply !== "object") return;
-    var entry = pending[reply.id];
+    const entry = pending[reply.id];
     if (!entry) return;
     delete pending[reply.id];
     if (reply.ok === true) entry.resolve(reply.value);
@@ -228,11 +228,11 @@
 
   function settleArrived() {
     while (arrivedHead < arrivedTail) {
-      var texts = arrived[arrivedHead];
+      const texts = arrived[arrivedHead];
       delete arrived[arrivedHead++];
       // Not String.prototype.split: it would look up a splitter that page
       // code can add to String.prototype.
-      for (var start = 0, end; start <= texts.length; start = end + 1) {
+      for (let start = 0, end; start <= texts.length; start = end + 1) {
         end = apply(indexOf, texts, ["\n", start]);
         if (end < 0) end = texts.length;
         settle(apply(stringSlice, texts, [start, end]));
@@ -242,14 +242,14 @@
 
   // One or more replies, one a line.
   apply(addListener, port, [REPLY_EVENT, function (event) {
-    var texts = apply(detailOf, event, []);
+    const texts = apply(detailOf, event, []);
     if (typeof texts !== "string") return;
     if (arrivedHead === arrivedTail) apply(laterInThisTask, window, [settleArrived]);
     arrived[arrivedTail++] = texts;
   }]);
 
   function connect() {
-    var init = { __proto__: null, relatedTarget: port };
+    const init = { __proto__: null, relatedTarget: port };
     apply(dispatch, doc, [new FocusEventCtor(CONNECT_EVENT, init)]);
   }
   function connected() {
@@ -266,7 +266,7 @@
         reject("the command name must be a text");
         return;
       }
-      var body;
+      let body;
       try {
         body = callBody(cmd, args, options);
       } catch (e) {
@@ -277,7 +277,7 @@
         reject("the command call is too large");
         return;
       }
-      var id = nextId++;
+      const id = nextId++;
       pending[id] = { __proto__: null, resolve: resolve, reject: reject };
       if (outgoing === "") {
         apply(laterInThisTask, window, [handOver]);
@@ -289,7 +289,7 @@
   }
 
   function handOver() {
-    var init = { __proto__: null, detail: outgoing };
+    const init = { __proto__: null, detail: outgoing };
     outgoing = "";
     apply(dispatch, port, [new CustomEventCtor(CALL_EVENT, init)]);
   }
@@ -298,25 +298,27 @@
   // document) as "<name>\n<payload JSON>", for the handlers the native side
   // agreed to.
   function deliverEvent(name, payloadJson) {
-    var handlers = apply(mapGet, listeners, [name]);
+    const handlers = apply(mapGet, listeners, [name]);
     if (!handlers) return;
-    var payload;
+    let payload;
     try {
       payload = parse(payloadJson);
-    } catch (e) {
+    } catch {
       return;
     }
     apply(setForEach, handlers, [function (handler) {
       try {
         handler({ event: name, payload: payload });
-      } catch (e) {}
+      } catch {
+        // an error of one handler stays with it
+      }
     }]);
   }
 
   apply(addListener, port, [EVENT_EVENT, function (event) {
-    var text = apply(detailOf, event, []);
+    const text = apply(detailOf, event, []);
     if (typeof text !== "string") return;
-    var end = apply(indexOf, text, ["\n"]);
+    const end = apply(indexOf, text, ["\n"]);
     if (end < 0) return;
     deliverEvent(apply(stringSlice, text, [0, end]), apply(stringSlice, text, [end + 1]));
   }]);
@@ -327,7 +329,7 @@
   function listen(name, handler) {
     return apply(promiseThen, invoke("plugin:event|listen", { event: name }), [function () {
       if (!apply(mapHas, listeners, [name])) apply(mapSet, listeners, [name, new SetCtor()]);
-      var handlers = apply(mapGet, listeners, [name]);
+      const handlers = apply(mapGet, listeners, [name]);
       apply(setAdd, handlers, [handler]);
       return function unlisten() {
         apply(setDelete, handlers, [handler]);

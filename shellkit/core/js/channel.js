@@ -6,12 +6,16 @@
 //   ready(href)    sends the document's address once the DOM is ready,
 // or with null where the engine offers no channel to this world (calls are
 // then answered with an error). It must run where page code cannot reach it
-// or the document key that the native side hands it after each commit
-// (globalThis.__shellkitKey, then globalThis.__shellkitForward()).
+// or the document key that the native side hands it after each commit:
+// through engine.onKey(listener) where the engine has it (an engine without
+// script worlds), else as globalThis.__shellkitKey, then
+// globalThis.__shellkitForward(), in the shell's own world.
 //
-// Events from the native side come through globalThis.__shellkitDeliver(key,
-// name, payloadJson), which hands them to the bridge only when `key` is this
-// document's: an event meant for the document before reaches no other.
+// Events from the native side come through engine.onEvent where the engine
+// has it, else through globalThis.__shellkitDeliver(key, name, payloadJson)
+// in the shell's own world; either hands them to the bridge only when `key`
+// is this document's: an event meant for the document before reaches no
+// other.
 //
 // At most MAX_CALLS_ON_THEIR_WAY calls holding at most MAX_BYTES_ON_THEIR_WAY
 // (counted in UTF-16 code units of their bodies) wait for their answers at a
@@ -26,35 +30,42 @@
 (function (engine) {
   if (globalThis.__shellkitForward) return;
 
-  var CHANNEL_EVENT = "__shellkit_channel__";
-  var CONNECT_EVENT = "__shellkit_connect__";
-  var CONNECTED_EVENT = "__shellkit_connected__";
-  var CALL_EVENT = "__shellkit_call__";
-  var REPLY_EVENT = "__shellkit_reply__";
+  const CHANNEL_EVENT = "__shellkit_channel__";
+  const CONNECT_EVENT = "__shellkit_connect__";
+  const CONNECTED_EVENT = "__shellkit_connected__";
+  const CALL_EVENT = "__shellkit_call__";
+  const REPLY_EVENT = "__shellkit_reply__";
   // Call ids as the bridge writes them: 1 to 2^53 - 1 in plain decimal.
-  var CALL_ID = /^[1-9][0-9]{0,15}$/;
-  var MAX_CALL_ID = 9007199254740991;
-  var EVENT_EVENT = "__shellkit_event__";
-  var NO_CHANNEL_TEXT = "the shell's channel to the native side is missing";
-  var NO_ANSWER_TEXT = "the native side gave no answer";
-  var MAX_CALLS_ON_THEIR_WAY = 64;
-  var MAX_BYTES_ON_THEIR_WAY = 32 * 1024 * 1024;
-  var TOO_MANY_CALLS_TEXT = "this page already has " + MAX_CALLS_ON_THEIR_WAY +
+  const CALL_ID = /^[1-9][0-9]{0,15}$/;
+  const MAX_CALL_ID = 9007199254740991;
+  const EVENT_EVENT = "__shellkit_event__";
+  const NO_CHANNEL_TEXT = "the shell's channel to the native side is missing";
+  const NO_ANSWER_TEXT = "the native side gave no answer";
+  const MAX_CALLS_ON_THEIR_WAY = 64;
+  const MAX_BYTES_ON_THEIR_WAY = 32 * 1024 * 1024;
+  const TOO_MANY_CALLS_TEXT = "this page already has " + MAX_CALLS_ON_THEIR_WAY +
       " command calls on their way, the most it may; wait for their answers";
-  var TOO_MANY_BYTES_TEXT = "this page's command calls on their way would hold more than " +
+  const TOO_MANY_BYTES_TEXT = "this page's command calls on their way would hold more than " +
       MAX_BYTES_ON_THEIR_WAY / (1024 * 1024) + " MiB, the most they may; wait for their answers";
 
-  var port = null;
-  var waiting = [];
-  var callsOnTheirWay = 0;
-  var bytesOnTheirWay = 0;
+  let port = null;
+  let waiting = [];
+  let callsOnTheirWay = 0;
+  let bytesOnTheirWay = 0;
+  // The document's key, where the engine hands it over through onKey.
+  let key = null;
+  const keyFromEngine = !!(engine && engine.onKey);
+
+  function currentKey() {
+    return keyFromEngine ? key : globalThis.__shellkitKey;
+  }
   // Replies that came back since the last hand-over, one a line (a reply is
   // JSON text, which holds no raw line break): replies that arrive together
   // cross into the page's world together.
-  var replies = "";
+  let replies = "";
 
   function handOver() {
-    var texts = replies;
+    const texts = replies;
     replies = "";
     port.dispatchEvent(new CustomEvent(REPLY_EVENT, { detail: texts }));
   }
@@ -84,7 +95,7 @@
       fail(id, NO_CHANNEL_TEXT);
       return;
     }
-    engine.post(globalThis.__shellkitKey + "\n" + location.href + "\n" + id + "\n" + body)
+    engine.post(currentKey() + "\n" + location.href + "\n" + id + "\n" + body)
         .then(function (text) {
           answered(body.length);
           if (typeof text === "string") reply(text);
@@ -95,19 +106,27 @@
         });
   }
 
-  globalThis.__shellkitForward = function () {
-    var queued = waiting;
+  function forward() {
+    const queued = waiting;
     waiting = [];
-    for (var i = 0; i < queued.length; i += 2) send(queued[i], queued[i + 1]);
-  };
+    for (let i = 0; i < queued.length; i += 2) send(queued[i], queued[i + 1]);
+  }
+  if (keyFromEngine) {
+    engine.onKey(function (delivered) {
+      key = delivered;
+      forward();
+    });
+  } else {
+    globalThis.__shellkitForward = forward;
+  }
 
   // "<id>:<body>"; anything else is not the bridge's and is dropped.
   function take(call) {
-    var separator = call.indexOf(":");
+    const separator = call.indexOf(":");
     if (separator < 1) return;
-    var id = call.slice(0, separator);
+    const id = call.slice(0, separator);
     if (!CALL_ID.test(id) || Number(id) > MAX_CALL_ID) return;
-    var body = call.slice(separator + 1);
+    const body = call.slice(separator + 1);
     if (callsOnTheirWay >= MAX_CALLS_ON_THEIR_WAY) {
       fail(id, TOO_MANY_CALLS_TEXT);
       return;
@@ -118,27 +137,38 @@
     }
     callsOnTheirWay++;
     bytesOnTheirWay += body.length;
-    if (typeof globalThis.__shellkitKey === "string") send(id, body);
+    if (typeof currentKey() === "string") send(id, body);
     else waiting.push(id, body);
   }
 
   // One or more calls, one a line.
   function onCall(event) {
-    var detail = event.detail;
+    const detail = event.detail;
     if (typeof detail !== "string") return;
-    var calls = detail.split("\n");
-    for (var i = 0; i < calls.length; i++) take(calls[i]);
+    const calls = detail.split("\n");
+    for (let i = 0; i < calls.length; i++) take(calls[i]);
   }
 
   // An event of the native side for the document whose key it names.
-  globalThis.__shellkitDeliver = function (key, name, payloadJson) {
-    if (!port || typeof key !== "string" || key !== globalThis.__shellkitKey) return;
+  function deliver(documentKey, name, payloadJson) {
+    if (!port || typeof documentKey !== "string" || documentKey !== currentKey()) return;
     if (typeof name !== "string" || typeof payloadJson !== "string") return;
     port.dispatchEvent(new CustomEvent(EVENT_EVENT, { detail: name + "\n" + payloadJson }));
-  };
+  }
+  if (engine && engine.onEvent) {
+    // "<key>\n<name>\n<payload JSON>", handed over by the engine's primitives.
+    engine.onEvent(function (text) {
+      const keyEnd = text.indexOf("\n");
+      const nameEnd = keyEnd < 0 ? -1 : text.indexOf("\n", keyEnd + 1);
+      if (nameEnd < 0) return;
+      deliver(text.slice(0, keyEnd), text.slice(keyEnd + 1, nameEnd), text.slice(nameEnd + 1));
+    });
+  } else {
+    globalThis.__shellkitDeliver = deliver;
+  }
 
   function connect(event) {
-    var offered = event.relatedTarget;
+    const offered = event.relatedTarget;
     if (port || !(offered instanceof EventTarget)) return;
     port = offered;
     document.removeEventListener(CONNECT_EVENT, connect, true);

@@ -2,12 +2,12 @@
 // system's default handler instead of the web view.
 (function () {
   if (!window.__SHELL_INTERNALS__) return;
-  var OPENABLE = ["http:", "https:", "mailto:", "tel:"];
+  const OPENABLE = ["http:", "https:", "mailto:", "tel:"];
   window.addEventListener("click", function (event) {
     if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
-    var path = event.composedPath ? event.composedPath() : [];
-    var anchor = null;
-    for (var i = 0; i < path.length; i++) {
+    const path = event.composedPath ? event.composedPath() : [];
+    let anchor = null;
+    for (let i = 0; i < path.length; i++) {
       if (path[i] instanceof HTMLAnchorElement) {
         anchor = path[i];
         break;
@@ -15,10 +15,10 @@
     }
     if (!anchor || !anchor.href) return;
     if (!(anchor.target === "_blank" || event.ctrlKey || event.shiftKey)) return;
-    var url;
+    let url;
     try {
       url = new URL(anchor.href);
-    } catch (e) {
+    } catch {
       return;
     }
     if (OPENABLE.indexOf(url.protocol) < 0) return;

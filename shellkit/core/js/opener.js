@@ -1,15 +1,15 @@
 // Adds __SHELL__.opener. Runs at document start after the bridge.
 (function () {
-  var shell = window.__SHELL__;
+  const shell = window.__SHELL__;
   if (!shell || shell.opener) return;
 
   function invoke(cmd, args) {
     return window.__SHELL_INTERNALS__.invoke(cmd, args);
   }
 
-  var opener = {
+  const opener = {
     openUrl: function (url, openWith) {
-      var args = { url: url };
+      const args = { url: url };
       if (openWith !== undefined) args["with"] = openWith;
       return invoke("plugin:opener|open_url", args).then(function () {});
     },

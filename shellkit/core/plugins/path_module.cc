@@ -8,6 +8,7 @@
 #include "shellkit/core/plugins/core_modules.h"
 #include "shellkit/core/plugins/module_args.h"
 #include "shellkit/core/posix_path.h"
+#include "shellkit/core/utf8_path.h"
 
 namespace shellkit {
 namespace {
@@ -96,7 +97,7 @@ void ResolveDirectory(const InvokeRequest& request, Responder responder,
 std::string WorkingDirectory() {
   std::error_code error;
   std::filesystem::path cwd = std::filesystem::current_path(error);
-  return error ? "/" : cwd.string();
+  return error ? "/" : Utf8FromPath(cwd);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 // filter of the page's chooser. A click whose default action the page
 // cancelled opens no chooser: the shell hears that and forgets it.
 (function () {
-  'use strict';
+  "use strict";
   const HANDLER = window.webkit.messageHandlers.shellkitFileInput;
   const post = HANDLER.postMessage.bind(HANDLER);
   const activation = navigator.userActivation;
@@ -20,14 +20,14 @@
     if (window === window.top) return true;
     try {
       return window.top.origin === window.origin;
-    } catch (e) {
+    } catch {
       return false;
     }
   }
 
-  window.addEventListener('click', (event) => {
+  window.addEventListener("click", (event) => {
     const target = event.composedPath()[0];
-    if (!(target instanceof HTMLInputElement) || target.type !== 'file') return;
+    if (!(target instanceof HTMLInputElement) || target.type !== "file") return;
     const byTheUser = event.isTrusted || (activation !== undefined && activation.isActive);
     if (!byTheUser || !ofTheTopOrigin()) return;
     post({ accept: target.accept, multiple: target.multiple });

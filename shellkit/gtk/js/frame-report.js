@@ -4,7 +4,7 @@
 // so the shell refuses a page that holds a frame of an origin the
 // capability is not granted to.
 (function () {
-  'use strict';
+  "use strict";
   if (window === window.top) return;
   const HANDLER = window.webkit.messageHandlers.shellkitFrame;
   HANDLER.postMessage(String(window.origin));

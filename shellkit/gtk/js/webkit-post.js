@@ -4,10 +4,10 @@
 // the reply comes back as the value of the handler's promise. Null when the
 // handlers are missing.
 (function () {
-  var handlers = window.webkit && window.webkit.messageHandlers;
-  var call = handlers && handlers.shellkit;
+  const handlers = window.webkit && window.webkit.messageHandlers;
+  const call = handlers && handlers.shellkit;
   if (!call) return null;
-  var ready = handlers.shellkitReady;
+  const ready = handlers.shellkitReady;
   return {
     post: function (message) {
       return call.postMessage(message);

@@ -44,7 +44,7 @@
 //                                was started inside its display (undefined
 //                                until then)
 import { spawn, execFile } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, chmodSync } from 'node:fs';
+import { appendFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, chmodSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -118,15 +118,24 @@ function installBrowserRecorder(dataHome, configHome, binDir, logFile) {
 //                    none reachable
 //   windowManager    false (default): none, as in a bare X server; true:
 //                    openbox runs in the display (full screen, Alt+F4)
+//   sessionManager   false (default): none; true: a session manager
+//                    stand-in (fake-session-manager.py) on the run's session
+//                    bus, started before the program: run.sessionManager
+//                    .send('logout' | 'cancel'), .events() (JSON lines)
+//   wayland          false (default): Xvfb; true: a headless Wayland
+//                    compositor (weston) instead, and GDK_BACKEND=wayland;
+//                    the X11 helpers (xdotool, windowId, ...) do not apply
 //   program, args    another program to run in the same setting, with its
 //                    arguments (default PROGRAM, the build's; the package
 //                    test runs the installed one, the benchmarks a bare web view)
 export async function launchShell({
   proxy, tls, env = {}, dataHome, display = true, label = 'run',
-  sessionBus = true, windowManager = false, program = PROGRAM, args = [],
+  sessionBus = true, windowManager = false, sessionManager = false, wayland = false, program = PROGRAM, args = [],
 } = {}) {
   for (let attempt = 1; ; attempt++) {
-    const run = startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, windowManager, program, args });
+    const run = startOnce({
+      proxy, tls, env, dataHome, display, label, sessionBus, windowManager, sessionManager, wayland, program, args,
+    });
     if (!display) return run;
     const outcome = await Promise.race([
       run.displayReady().then(() => 'ready'),
@@ -144,7 +153,47 @@ export async function launchShell({
   }
 }
 
-function startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, windowManager, program, args }) {
+// The wrapper that starts a headless weston and a session bus, tells the
+// test the Wayland display, its runtime folder and the bus, then becomes the
+// program with GDK_BACKEND=wayland. Weston and the bus stay in the run's
+// process group and end with it.
+function waylandWrapper(tmp, sessionBus) {
+  const runtime = path.join(tmp, 'runtime');
+  return [
+    '#!/bin/sh', 'info="$1"; shift',
+    `XDG_RUNTIME_DIR='${runtime}'; export XDG_RUNTIME_DIR`,
+    'mkdir -p -m 0700 "$XDG_RUNTIME_DIR"',
+    'unset DISPLAY',
+    `weston --backend=headless-backend.so --socket=wayland-e2e --width=1280 --height=800 --idle-time=0 --log='${path.join(tmp, 'weston.log')}' >/dev/null 2>&1 &`,
+    // Weston makes its socket once it accepts clients.
+    'i=0; while [ ! -S "$XDG_RUNTIME_DIR/wayland-e2e" ]; do i=$((i+1)); [ $i -gt 600 ] && { echo "weston did not start" >&2; exit 98; }; sleep 0.1; done',
+    'WAYLAND_DISPLAY=wayland-e2e; GDK_BACKEND=wayland; export WAYLAND_DISPLAY GDK_BACKEND',
+    sessionBus
+      ? `dbus-daemon --session --nofork --nopidfile --print-address=1 > '${path.join(tmp, 'bus')}' 2>/dev/null & `
+        + `while [ ! -s '${path.join(tmp, 'bus')}' ]; do sleep 0.05; done; `
+        + `DBUS_SESSION_BUS_ADDRESS=$(head -n 1 '${path.join(tmp, 'bus')}'); export DBUS_SESSION_BUS_ADDRESS`
+      : `DBUS_SESSION_BUS_ADDRESS='unix:path=${path.join(tmp, 'no-bus')}'; export DBUS_SESSION_BUS_ADDRESS`,
+    'printf \'%s\\n%s\\n%s\\n%s\\n%s\\n\' "" "" "$DBUS_SESSION_BUS_ADDRESS" "$WAYLAND_DISPLAY" "$XDG_RUNTIME_DIR" > "$info.tmp" && mv "$info.tmp" "$info"',
+    'date +%s%N > "$info.exec.tmp" && mv "$info.exec.tmp" "$info.exec"',
+    'exec "$@"', '',
+  ].join('\n');
+}
+
+// Shell lines that start the session manager stand-in on the session bus
+// and wait until it owns its name (GTK looks for it once, at start).
+function sessionManagerLines(tmp) {
+  const fifo = path.join(tmp, 'session-commands');
+  const log = path.join(tmp, 'session-events.jsonl');
+  return [
+    `mkfifo '${fifo}'`,
+    `${SYSTEM_PYTHON} '${path.join(HERE, 'fake-session-manager.py')}' "$DBUS_SESSION_BUS_ADDRESS" '${fifo}' '${log}' >/dev/null 2>&1 &`,
+    `i=0; until grep -q '"ready"' '${log}' 2>/dev/null; do i=$((i+1)); [ $i -gt 1200 ] && { echo "no session manager" >&2; exit 96; }; sleep 0.05; done`,
+  ].join('\n');
+}
+
+function startOnce({
+  proxy, tls, env, dataHome, display, label, sessionBus, windowManager, sessionManager, wayland, program, args,
+}) {
   const tmp = mkdtempSync(path.join(tmpdir(), 'orvane-e2e-run-'));
   const ownDataHome = !dataHome;
   const data = dataHome || path.join(tmp, 'data');
@@ -186,12 +235,14 @@ function startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, wind
       // Then tell the test which display, authority file and bus this run got.
       // A window manager, when asked for, ends with the display.
       windowManager ? 'openbox --sm-disable >/dev/null 2>&1 &' : '',
+      sessionManager ? sessionManagerLines(tmp) : '',
       'printf \'%s\\n%s\\n%s\\n\' "$DISPLAY" "${XAUTHORITY:-}" "$DBUS_SESSION_BUS_ADDRESS" > "$info.tmp" && mv "$info.tmp" "$info"',
       'date +%s%N > "$info.exec.tmp" && mv "$info.exec.tmp" "$info.exec"',
       'exec "$@"', '',
     ].join('\n'));
+    if (wayland) writeExecutable(wrapper, waylandWrapper(tmp, sessionBus));
     const script = 'mount --bind "$1" /etc/ssl/certs/ca-certificates.crt || exit 97; shift; '
-      + `exec xvfb-run -a -s "-screen 0 ${SCREEN} -nolisten tcp" "$@"`;
+      + (wayland ? 'exec "$@"' : `exec xvfb-run -a -s "-screen 0 ${SCREEN} -nolisten tcp" "$@"`);
     child = spawn('unshare', ['-m', 'sh', '-c', script, 'sh', tls.bundle, wrapper, displayFile, program, ...args], {
       env: childEnv, detached: true, stdio: ['ignore', 'pipe', 'pipe'],
     });
@@ -228,8 +279,10 @@ function startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, wind
       what: 'the Xvfb display of the program', interval: 50, ...opts,
       detail: () => 'stderr so far:\n' + run.stderr,
     });
-    const [DISPLAY, XAUTHORITY, DBUS_SESSION_BUS_ADDRESS] = text.split('\n');
-    displayEnv = { DISPLAY, XAUTHORITY, DBUS_SESSION_BUS_ADDRESS };
+    const [DISPLAY, XAUTHORITY, DBUS_SESSION_BUS_ADDRESS, WAYLAND_DISPLAY, XDG_RUNTIME_DIR] = text.split('\n');
+    displayEnv = wayland
+      ? { WAYLAND_DISPLAY, XDG_RUNTIME_DIR, GDK_BACKEND: 'wayland', DBUS_SESSION_BUS_ADDRESS }
+      : { DISPLAY, XAUTHORITY, DBUS_SESSION_BUS_ADDRESS };
     run.sessionBusAddress = DBUS_SESSION_BUS_ADDRESS;
     return displayEnv;
   };
@@ -263,6 +316,16 @@ function startOnce({ proxy, tls, env, dataHome, display, label, sessionBus, wind
     result.kill = () => { if (second.exitCode === null) second.kill('SIGKILL'); };
     return result;
   };
+
+  if (sessionManager) {
+    const fifo = path.join(tmp, 'session-commands');
+    const log = path.join(tmp, 'session-events.jsonl');
+    run.sessionManager = {
+      send: (command) => appendFileSync(fifo, command + '\n'),
+      events: () => (existsSync(log)
+        ? readFileSync(log, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l)) : []),
+    };
+  }
 
   run.programStartedAt = () => {
     const file = displayFile + '.exec';

@@ -3,9 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
+#include <string_view>
+
+#include "shellkit/core/utf8_path.h"
 
 namespace shellkit {
 namespace {
@@ -70,6 +77,72 @@ TEST(DownloadFileNameTest, EveryNameLeavesRoomForACounterAndTheTemporarySuffix) 
   EXPECT_EQ(DownloadFileName(std::string(237, 'h')), std::string(237, 'h'));
 }
 
+TEST(DownloadFileNameTest, WindowsRulesRefuseWhatWindowsRefuses) {
+  struct Case {
+    std::string suggested;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"part.step", "part.step"},
+      {"外壳 v2 (final).step", "外壳 v2 (final).step"},
+      {"..\\..\\evil.exe", "evil.exe"},
+      {"C:\\Windows\\win.ini", "win.ini"},
+      {"a<b>c:d\"e|f?g*h.stl", "a_b_c_d_e_f_g_h.stl"},
+      {"report.", "report"},
+      {"report. . .", "report"},
+      {"report.stl...   ", "report.stl"},
+      {"...", "download"},
+      {". .", "download"},
+      {"CON", "_CON"},
+      {"con.txt", "_con.txt"},
+      {"Nul.tar.gz", "_Nul.tar.gz"},
+      {"aux .stl", "_aux .stl"},
+      {"PRN", "_PRN"},
+      {"COM1.step", "_COM1.step"},
+      {"com9", "_com9"},
+      {"LPT0.txt", "_LPT0.txt"},
+      {"LPT\xC2\xB9.txt", "_LPT\xC2\xB9.txt"},  // superscript one
+      {"COM10.txt", "COM10.txt"},
+      {"CONSOLE.txt", "CONSOLE.txt"},
+      {"LPT.txt", "LPT.txt"},
+      {"my CON.txt", "my CON.txt"},
+      {"CON" + std::string(".") + std::string(300, 'x'), "_CON"},
+      {std::string("tab\there.stl"), "tabhere.stl"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = DownloadFileName(c.suggested, PathRules::kWindows);
+    EXPECT_EQ(name, c.name) << c.suggested;
+    EXPECT_EQ(DownloadFileName(name, PathRules::kWindows), name) << c.suggested;
+  }
+}
+
+TEST(DownloadFileNameTest, LongNamesUnderWindowsRulesEndInNoDot) {
+  const std::string kSuggested[] = {
+      std::string(236, 'a') + ". . . . . . . .stl",
+      std::string(236, 'b') + "." + std::string(40, 'x'),
+      std::string(300, 'c') + ".",
+      "CON." + std::string(40, 'x'),
+  };
+  for (const std::string& suggested : kSuggested) {
+    const std::string name = DownloadFileName(suggested, PathRules::kWindows);
+    EXPECT_LE(name.size(), 255U - 18U) << suggested;
+    EXPECT_NE(name.back(), '.') << suggested;
+    EXPECT_NE(name.back(), ' ') << suggested;
+    EXPECT_EQ(DownloadFileName(name, PathRules::kWindows), name) << suggested;
+  }
+}
+
+// Downloads follow the rules of the system the program runs on.
+TEST(DownloadFileNameTest, TheSystemsOwnRulesApplyByDefault) {
+#ifdef _WIN32
+  EXPECT_EQ(DownloadFileName("CON.stl"), "_CON.stl");
+  EXPECT_EQ(DownloadFileName("what?.stl"), "what_.stl");
+#else
+  EXPECT_EQ(DownloadFileName("CON.stl"), "CON.stl");
+  EXPECT_EQ(DownloadFileName("what?.stl"), "what?.stl");
+#endif
+}
+
 TEST(DownloadFileNameTest, NamesAreValidUtf8WithoutControlCharacters) {
   struct Case {
     std::string suggested;
@@ -83,45 +156,98 @@ TEST(DownloadFileNameTest, NamesAreValidUtf8WithoutControlCharacters) {
       {"\x01 x \x02", "x"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(DownloadFileName(c.suggested), c.name) << c.suggested;
+    EXPECT_EQ(DownloadFileName(c.suggested, PathRules::kPosix), c.name) << c.suggested;
+}
+
+// The download folder and its separator as the platform writes them.
+#ifdef _WIN32
+constexpr std::string_view kFolder = "C:\\dl";
+constexpr std::string_view kSeparator = "\\";
+#else
+constexpr std::string_view kFolder = "/dl";
+constexpr std::string_view kSeparator = "/";
+#endif
+
+std::string InFolder(std::string_view name) {
+  return std::string(kFolder) + std::string(kSeparator) + std::string(name);
+}
+
+std::function<bool(const std::filesystem::path&)> TakenAmong(
+    std::set<std::string> taken) {
+  return [taken = std::move(taken)](const std::filesystem::path& p) {
+    return taken.contains(Utf8FromPath(p));
+  };
+}
+
+std::optional<std::string> PathText(
+    std::string_view suggested,
+    const std::function<bool(const std::filesystem::path&)>& taken) {
+  std::optional<std::filesystem::path> path =
+      DownloadPath(PathFromUtf8(kFolder), suggested, ".wkdownload", taken);
+  if (!path) return std::nullopt;
+  return Utf8FromPath(*path);
 }
 
 TEST(DownloadPathTest, ANameWhoseTemporaryNameIsTakenIsInUse) {
   // A link planted at the temporary name would have the engine write
   // through it.
-  std::set<std::string> taken{"/dl/part.step.wkdownload",
-                              "/dl/part (1).step",
-                              "/dl/model.stl.wkdownload"};
-  auto is_taken = [&](const std::filesystem::path& p) {
-    return taken.contains(p.string());
-  };
-  EXPECT_EQ(DownloadPath("/dl", "part.step", ".wkdownload", is_taken),
-            "/dl/part (2).step");
-  EXPECT_EQ(DownloadPath("/dl", "model.stl", ".wkdownload", is_taken),
-            "/dl/model (1).stl");
-  EXPECT_EQ(DownloadPath("/dl", "free.stl", ".wkdownload", is_taken),
-            "/dl/free.stl");
+  auto is_taken = TakenAmong({InFolder("part.step.wkdownload"),
+                              InFolder("part (1).step"),
+                              InFolder("model.stl.wkdownload")});
+  EXPECT_EQ(PathText("part.step", is_taken), InFolder("part (2).step"));
+  EXPECT_EQ(PathText("model.stl", is_taken), InFolder("model (1).stl"));
+  EXPECT_EQ(PathText("free.stl", is_taken), InFolder("free.stl"));
 }
 
 TEST(DownloadPathTest, NoPathWhenEveryNumberIsInUse) {
   auto everything_taken = [](const std::filesystem::path&) { return true; };
-  EXPECT_EQ(DownloadPath("/dl", "part.step", ".wkdownload", everything_taken),
-            std::nullopt);
+  EXPECT_EQ(PathText("part.step", everything_taken), std::nullopt);
 }
 
 TEST(DownloadPathTest, NumbersANameThatIsTaken) {
-  std::set<std::string> taken{"/dl/part.step", "/dl/part (1).step",
-                              "/dl/.profile", "/dl/README"};
-  auto is_taken = [&](const std::filesystem::path& p) {
-    return taken.contains(p.string());
+  auto is_taken = TakenAmong({InFolder("part.step"), InFolder("part (1).step"),
+                              InFolder(".profile"), InFolder("README"),
+                              InFolder("模型.stl")});
+  EXPECT_EQ(PathText("new.stl", is_taken), InFolder("new.stl"));
+  EXPECT_EQ(PathText("part.step", is_taken), InFolder("part (2).step"));
+  EXPECT_EQ(PathText("sub/../../part.step", is_taken), InFolder("part (2).step"));
+  EXPECT_EQ(PathText(".profile", is_taken), InFolder(".profile (1)"));
+  EXPECT_EQ(PathText("README", is_taken), InFolder("README (1)"));
+  EXPECT_EQ(PathText("模型.stl", is_taken), InFolder("模型 (1).stl"));
+}
+
+// A download named in Chinese, saved into a folder named in Chinese, is
+// found on disk under exactly those names: no conversion through a code
+// page on the way to the file system or back.
+TEST(DownloadPathTest, ChineseFolderAndFileNamesRoundTripOnDisk) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      PathFromUtf8("澄岳 下载 " + std::to_string(std::random_device()()));
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  const std::string kName = "零件 模型.stl";
+  std::ofstream(folder / PathFromUtf8(kName)) << "solid";
+  auto on_disk = [](const std::filesystem::path& p) {
+    return std::filesystem::exists(p);
   };
-  EXPECT_EQ(DownloadPath("/dl", "new.stl", ".wkdownload", is_taken), "/dl/new.stl");
-  EXPECT_EQ(DownloadPath("/dl", "part.step", ".wkdownload", is_taken), "/dl/part (2).step");
-  EXPECT_EQ(DownloadPath("/dl", "sub/../../part.step", ".wkdownload",
-                         is_taken),
-            "/dl/part (2).step");
-  EXPECT_EQ(DownloadPath("/dl", ".profile", ".wkdownload", is_taken), "/dl/.profile (1)");
-  EXPECT_EQ(DownloadPath("/dl", "README", ".wkdownload", is_taken), "/dl/README (1)");
+
+  std::optional<std::filesystem::path> path =
+      DownloadPath(folder, kName, ".wkdownload", on_disk);
+  ASSERT_TRUE(path.has_value());
+  EXPECT_EQ(Utf8FromPath(path->filename()), "零件 模型 (1).stl");
+  EXPECT_EQ(Utf8FromPath(path->parent_path()), Utf8FromPath(folder));
+  std::ofstream(*path) << "solid";
+
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(Utf8FromPath(entry.path().filename()));
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"零件 模型.stl", "零件 模型 (1).stl"}));
+  // The folder's name as the file system gives it back.
+  const std::string folder_on_disk =
+      Utf8FromPath(std::filesystem::canonical(folder).filename());
+  EXPECT_TRUE(folder_on_disk.starts_with("澄岳 下载 ")) << folder_on_disk;
+  EXPECT_EQ(folder_on_disk, Utf8FromPath(folder.filename()));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

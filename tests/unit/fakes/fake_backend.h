@@ -34,6 +34,7 @@ class FakeBackend final : public Backend {
     activate = [&events] { events.OnStarted(); };
     end_requested = [&events] { events.OnEndRequested(); };
     network_changed = [&events](bool available) { events.OnNetworkChanged(available); };
+    session_ending = [&events] { events.OnSessionEnding(); };
     if (!run_failure.empty()) return std::unexpected(run_failure);
     if (run_before_start) run_before_start(*this);
     if (quit_requested) return {};
@@ -43,6 +44,7 @@ class FakeBackend final : public Backend {
   }
   std::unique_ptr<BackendWindow> CreateWindow(WindowSetup setup, WindowEvents& events) override {
     auto window = std::make_unique<FakeWebviewWindow>(std::string(setup.config->label));
+    window->room = window_room;
     created.push_back({window.get(), std::move(setup), &events});
     return window;
   }
@@ -61,6 +63,8 @@ class FakeBackend final : public Backend {
   // Non-empty: Run fails with this text before starting.
   std::string run_failure;
   std::string user_data_folder = "/home/user/.local/share";
+  // The inner room of the monitor new windows open on (unknown: none).
+  std::optional<WebviewWindow::Size> window_room;
   std::function<void(FakeBackend&)> loop;
   // Runs before the loop's first activation (e.g. a signal while starting).
   std::function<void(FakeBackend&)> run_before_start;
@@ -73,6 +77,7 @@ class FakeBackend final : public Backend {
   std::function<void()> activate;
   std::function<void()> end_requested;
   std::function<void(bool available)> network_changed;
+  std::function<void()> session_ending;
   std::deque<Created> created;
 
  private:

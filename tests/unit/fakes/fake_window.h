@@ -64,6 +64,10 @@ class FakeWebviewWindow final : public BackendWindow {
   void ReloadBypassingCache() override { ++reloads_bypassing_cache; }
   void SetFullscreen(bool on) override { fullscreen = on; }
   void ShowErrorPage(std::string_view html) override { error_pages.emplace_back(html); }
+  void RequestClose() override { ++close_requests; }
+  std::optional<Size> inner_room() const override { return room; }
+  void SetStartGeometry(const StartGeometry& geometry) override { start_geometry = geometry; }
+  Size normal_inner_size() const override { return normal_inner; }
   std::expected<void, std::string> ToggleDevtools() override {
     if (!devtools_failure.empty()) return std::unexpected(devtools_failure);
     devtools_open = !devtools_open;
@@ -93,6 +97,9 @@ class FakeWebviewWindow final : public BackendWindow {
   bool always_on_top = false;
   std::string window_theme = "light";
   std::optional<Monitor> monitor;
+  std::optional<Size> room;
+  Size normal_inner;
+  std::optional<StartGeometry> start_geometry;
   // Non-empty: ToggleDevtools fails with this text.
   std::string devtools_failure;
   bool devtools_open = false;
@@ -106,6 +113,7 @@ class FakeWebviewWindow final : public BackendWindow {
   int reloads = 0;
   int reloads_bypassing_cache = 0;
   std::vector<std::string> error_pages;
+  int close_requests = 0;
 
  private:
   std::string label_;

@@ -6,6 +6,7 @@
 #include "shellkit/core/app_id.h"
 #include "shellkit/core/data_directory.h"
 #include "shellkit/core/semver.h"
+#include "shellkit/core/utf8_path.h"
 
 namespace shellkit {
 namespace {
@@ -16,18 +17,34 @@ TEST(DataDirectoryTest, RelativeSettingsGoUnderTheDataFolderAndLabel) {
     std::optional<std::filesystem::path> data_folder;
     std::string expected;
   };
+#ifdef _WIN32
+  const std::filesystem::path kLocal = PathFromUtf8("C:\\Users\\澄岳\\AppData\\Local");
+  const std::vector<Case> cases = {
+      {"orvane-session-3dshape", kLocal,
+       "C:\\Users\\澄岳\\AppData\\Local\\main\\orvane-session-3dshape"},
+      {"嵌套\\目录", kLocal, "C:\\Users\\澄岳\\AppData\\Local\\main\\嵌套\\目录"},
+      {"D:\\profile", kLocal, "D:\\profile"},
+      {"..\\escape", kLocal, "..\\escape"},
+      {"a\\..\\b", kLocal, "a\\..\\b"},
+      {"orvane-session-3dshape", std::nullopt, "orvane-session-3dshape"},
+      {"orvane-session-3dshape", std::filesystem::path(), "orvane-session-3dshape"},
+  };
+#else
   const std::vector<Case> cases = {
       {"orvane-session-3dshape", "/home/u/.local/share",
        "/home/u/.local/share/main/orvane-session-3dshape"},
       {"nested/dir", "/data", "/data/main/nested/dir"},
+      {"嵌套/目录", "/home/澄岳", "/home/澄岳/main/嵌套/目录"},
       {"/abs/profile", "/data", "/abs/profile"},
       {"../escape", "/data", "../escape"},
       {"a/../b", "/data", "a/../b"},
       {"orvane-session-3dshape", std::nullopt, "orvane-session-3dshape"},
       {"orvane-session-3dshape", std::filesystem::path(), "orvane-session-3dshape"},
   };
+#endif
   for (const Case& c : cases) {
-    EXPECT_EQ(ResolveDataDirectory(c.setting, "main", c.data_folder).string(), c.expected)
+    EXPECT_EQ(Utf8FromPath(ResolveDataDirectory(PathFromUtf8(c.setting), "main", c.data_folder)),
+              c.expected)
         << c.setting;
   }
 }

@@ -4,6 +4,7 @@
 // them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -87,7 +88,11 @@ TEST(RuntimeRoundTripTest, PagesCallTheProgramAndBuiltInsThroughTheBridge) {
     EXPECT_EQ(Json::parse(*reply), call.reply);
     EXPECT_EQ(loads, (std::vector<std::string>{std::string(call.page) + " started",
                                                std::string(call.page) + " finished"}));
-    EXPECT_EQ(log.str(), "");
+    // A first start says once that it has no size record to restore, and
+    // nothing else.
+    const std::string logged = log.str();
+    EXPECT_TRUE(logged.starts_with("[shellkit] window 'main': no usable size record")) << logged;
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
   }
 }
 

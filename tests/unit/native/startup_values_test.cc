@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #include "native/build_settings.h"
+#include "tests/unit/support/native_environment.h"
 
 namespace orvane {
 namespace {
@@ -81,14 +83,35 @@ TEST(StartupValuesTest, NoticeNamesTheEnvironmentAndNeverTheDsn) {
   EXPECT_EQ(ErrorReportingNotice(secret).find('\n'), std::string::npos);
 }
 
-TEST(StartupValuesTest, ProcessValuesThatAreNotUtf8CountAsAbsent) {
-  ASSERT_EQ(setenv("ORVANE_TEST_VALUE", "qa\xff", 1), 0);
-  EXPECT_EQ(ReadProcessEnv("ORVANE_TEST_VALUE"), std::nullopt);
-  ASSERT_EQ(setenv("ORVANE_TEST_VALUE", "\xe6\xbe\x84", 1), 0);  // 澄
-  EXPECT_EQ(ReadProcessEnv("ORVANE_TEST_VALUE"), "澄");
-  ASSERT_EQ(setenv("ORVANE_TEST_VALUE", "", 1), 0);
-  EXPECT_EQ(ReadProcessEnv("ORVANE_TEST_VALUE"), "");
-  unsetenv("ORVANE_TEST_VALUE");
+struct NativeValueCase {
+  test_support::NativeEnvironmentText value;
+  std::optional<std::string> read;
+};
+
+// The environment is bytes on POSIX systems and UTF-16 on Windows; what is
+// not valid text in the system's form counts as absent.
+TEST(StartupValuesTest, ProcessValuesThatAreNotValidTextCountAsAbsent) {
+#ifdef _WIN32
+  const std::vector<NativeValueCase> cases = {
+      {L"qa\xD800", std::nullopt},          // unpaired high surrogate
+      {L"\xDC00qa", std::nullopt},          // unpaired low surrogate
+      {L"\x6F84\x5CB3", "澄岳"},
+      {L"\xD83D\xDE00", "\xF0\x9F\x98\x80"},  // one pair: U+1F600
+      {L"", ""},
+  };
+#else
+  const std::vector<NativeValueCase> cases = {
+      {"qa\xff", std::nullopt},
+      {"\xed\xa0\x80", std::nullopt},  // a surrogate written as UTF-8
+      {"\xe6\xbe\x84\xe5\xb2\xb3", "澄岳"},
+      {"", ""},
+  };
+#endif
+  for (const NativeValueCase& c : cases) {
+    ASSERT_TRUE(test_support::SetNativeEnvironment("ORVANE_TEST_VALUE", c.value));
+    EXPECT_EQ(ReadProcessEnv("ORVANE_TEST_VALUE"), c.read) << c.read.value_or("(none)");
+  }
+  ASSERT_TRUE(test_support::UnsetNativeEnvironment("ORVANE_TEST_VALUE"));
   EXPECT_EQ(ReadProcessEnv("ORVANE_TEST_VALUE"), std::nullopt);
 }
 

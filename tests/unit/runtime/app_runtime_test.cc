@@ -1,5 +1,6 @@
 #include "shellkit/core/app_runtime.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -61,7 +62,12 @@ TEST(AppRuntimeTest, MakesEachConfiguredWindowBeforeTheStartUpHook) {
     EXPECT_EQ(main->window->presented, 1);
     EXPECT_EQ(hidden->window->presented, 0);
     EXPECT_EQ(main->setup.title, "Main");
+    // Below the backend's data folder, joined with the system's separator.
+#ifdef _WIN32
+    EXPECT_EQ(main->setup.data_directory, "/home/user/.local/share\\main\\profile");
+#else
     EXPECT_EQ(main->setup.data_directory, "/home/user/.local/share/main/profile");
+#endif
     EXPECT_EQ(hidden->setup.data_directory, "/var/lib/absolute");
     EXPECT_EQ(main->setup.page_scripts,
               (std::vector<std::string>{std::string(js::kBridgeScript), "/* extra */"}));
@@ -71,7 +77,18 @@ TEST(AppRuntimeTest, MakesEachConfiguredWindowBeforeTheStartUpHook) {
   EXPECT_TRUE(checked);
   EXPECT_EQ(seen_by_hook, (std::vector<std::string>{"hidden", "main"}));
   EXPECT_FALSE(backend.quit_requested);
-  EXPECT_EQ(log.str(), "");
+  // Nothing to report but the first start's missing size records (in the
+  // profile folders, joined with the system's separator).
+  const std::string main_record =
+      (std::filesystem::path("/home/user/.local/share") / "main" / "profile" / "window-state.json")
+          .string();
+  const std::string hidden_record =
+      (std::filesystem::path("/var/lib/absolute") / "window-state.json").string();
+  EXPECT_EQ(log.str(),
+            "[shellkit] window 'main': no usable size record (cannot read " + main_record +
+                ": No such file or directory); opening at the configured 800 x 600\n"
+                "[shellkit] window 'hidden': no usable size record (cannot read " +
+                hidden_record + ": No such file or directory); opening at the configured 800 x 600\n");
 }
 
 TEST(AppRuntimeTest, AFailedStartUpHookQuitsAndIsReported) {
@@ -213,6 +230,30 @@ TEST(AppRuntimeTest, TheSystemsRequestToEndClosesEveryWindowWithoutAsking) {
 TEST(AppRuntimeTest, TheSystemsRequestToEndBeforeAnyWindowEndsTheLoop) {
   FakeBackend backend;
   backend.run_before_start = [](FakeBackend& b) { b.end_requested(); };
+  std::ostringstream log;
+  AppRuntime runtime(AppParts{}, Context(), backend, log);
+  ASSERT_TRUE(runtime.Run().has_value());
+  EXPECT_TRUE(backend.quit_requested);
+}
+
+TEST(AppRuntimeTest, TheSessionEndingAsksEveryWindowToCloseAsItsCloseButtonDoes) {
+  FakeBackend backend;
+  std::ostringstream log;
+  backend.loop = [&](FakeBackend& b) {
+    b.session_ending();
+    for (const char* label : {"main", "hidden"}) {
+      EXPECT_EQ(b.Find(label)->window->close_requests, 1) << label;
+      EXPECT_FALSE(b.Find(label)->window->closed_without_asking) << label;
+    }
+    EXPECT_FALSE(b.quit_requested);
+  };
+  AppRuntime runtime(AppParts{}, Context(), backend, log);
+  ASSERT_TRUE(runtime.Run().has_value());
+}
+
+TEST(AppRuntimeTest, TheSessionEndingBeforeAnyWindowEndsTheLoop) {
+  FakeBackend backend;
+  backend.run_before_start = [](FakeBackend& b) { b.session_ending(); };
   std::ostringstream log;
   AppRuntime runtime(AppParts{}, Context(), backend, log);
   ASSERT_TRUE(runtime.Run().has_value());

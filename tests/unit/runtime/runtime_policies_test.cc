@@ -35,6 +35,18 @@ AppContext Context(std::string_view identifier = "com.example.shell") {
   return std::move(*context);
 }
 
+// The log past the first start's line about the missing size record, which
+// every run on the fake backend writes first.
+std::string LogAfterStart(const std::ostringstream& log) {
+  const std::string text = log.str();
+  const std::string record =
+      (std::filesystem::path("/home/user/.local/share") / "main" / "profile" / "window-state.json").string();
+  const std::string first = "[shellkit] window 'main': no usable size record (cannot read " + record +
+                            ": No such file or directory); opening at the configured 800 x 600\n";
+  EXPECT_TRUE(text.starts_with(first)) << text;
+  return text.starts_with(first) ? text.substr(first.size()) : text;
+}
+
 TEST(RuntimePoliciesTest, TheBackendRunsUnderTheApplicationIdOfTheIdentifier) {
   FakeBackend backend;
   std::ostringstream log;
@@ -107,7 +119,7 @@ TEST(RuntimePoliciesTest, AFailedLoadShowsTheErrorPageForItsAddressAndReason) {
   };
   AppRuntime runtime(AppParts{}, Context(), backend, log);
   ASSERT_TRUE(runtime.Run().has_value());
-  EXPECT_EQ(log.str(), "");
+  EXPECT_EQ(LogAfterStart(log), "");
 }
 
 // The error page of a network failure turns into its page again, once, when
@@ -154,7 +166,7 @@ TEST(RuntimePoliciesTest, TheNetworkComingBackLoadsTheFailedPageOfANetworkFailur
     };
     AppRuntime runtime(AppParts{}, Context(), backend, log);
     ASSERT_TRUE(runtime.Run().has_value());
-    EXPECT_EQ(log.str(), c.loaded_again
+    EXPECT_EQ(LogAfterStart(log), c.loaded_again
                              ? "[shellkit] the network is back; loading " + address + " again\n"
                              : "");
   }
@@ -188,7 +200,7 @@ TEST(RuntimePoliciesTest, AnEndedWebProcessReloadsUntilThePolicyShowsTheErrorPag
   };
   AppRuntime runtime(AppParts{}, Context(), backend, log);
   ASSERT_TRUE(runtime.Run().has_value());
-  EXPECT_EQ(log.str(),
+  EXPECT_EQ(LogAfterStart(log),
             "[shellkit] the web process of window 'main' went over its memory limit; "
             "loading the page again\n"
             "[shellkit] the web process of window 'main' crashed; loading the page again\n"
@@ -258,7 +270,7 @@ TEST(RuntimePoliciesTest, DownloadsGoToTheDownloadFolderUnderANameOfTheirOwn) {
   };
   AppRuntime runtime(AppParts{}, Context(), backend, log);
   ASSERT_TRUE(runtime.Run().has_value());
-  EXPECT_EQ(log.str(), "");
+  EXPECT_EQ(LogAfterStart(log), "");
 }
 
 TEST(RuntimePoliciesTest, ADownloadWithEveryNameInUseIsNotSaved) {
@@ -276,7 +288,7 @@ TEST(RuntimePoliciesTest, ADownloadWithEveryNameInUseIsNotSaved) {
   };
   AppRuntime runtime(AppParts{}, Context(), backend, log);
   ASSERT_TRUE(runtime.Run().has_value());
-  EXPECT_EQ(log.str(), "[shellkit] download of part.step not saved: every name is in use\n");
+  EXPECT_EQ(LogAfterStart(log), "[shellkit] download of part.step not saved: every name is in use\n");
 }
 
 }  // namespace

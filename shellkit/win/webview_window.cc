@@ -1,0 +1,466 @@
+#include "shellkit/win/webview_window.h"
+
+#include <cstdio>
+
+#include "shellkit/core/error_page.h"
+#include "shellkit/core/js_sources.h"
+#include "shellkit/core/shell_keys.h"
+#include "shellkit/win/channel_messages.h"
+#include "shellkit/win/client_area.h"
+#include "shellkit/win/download_names.h"
+#include "shellkit/win/environment_options.h"
+#include "shellkit/win/js_sources.h"
+#include "shellkit/win/local_scheme.h"
+#include "shellkit/win/navigation_rules.h"
+#include "shellkit/win/process_failures.h"
+#include "shellkit/win/shell_platform.h"
+#include "shellkit/win/wide_text.h"
+#include "shellkit/win/window_class.h"
+
+namespace shellkit::win {
+namespace {
+
+// Page scripts run in the top-level document only, as on Linux; the engine
+// runs document-created scripts in every frame.
+std::string TopFrameOnly(const std::string& script) {
+  return "if (window === window.top) {\n" + script + "\n}\n";
+}
+
+}  // namespace
+
+HRESULT StartEngineEnvironment(const std::wstring& data_directory,
+                               ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+  return CreateCoreWebView2EnvironmentWithOptions(nullptr, data_directory.c_str(),
+                                                  ShellEnvironmentOptions().Get(), handler);
+}
+
+WinWebviewWindow::WinWebviewWindow(const WindowContext& context, WindowSetup setup,
+                                   WindowEvents& events)
+    : context_(context), label_(setup.config->label), events_(events), setup_(std::move(setup)) {
+  const WindowConfig& config = *setup_.config;
+  DWORD style = WindowStyle(config.resizable, config.maximizable, config.minimizable,
+                            config.decorations);
+  SIZE outer = OuterSizeForClientArea(config.width, config.height, style, GetDpiForSystem());
+  window_ = CreateWindowExW(0, kShellWindowClass, Utf16(setup_.title).c_str(), style,
+                            CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy, nullptr, nullptr,
+                            context_.module, this);
+  if (window_ == nullptr) {
+    std::fprintf(stderr, "[shellkit] cannot create the window '%s' (error %lu)\n",
+                 label_.c_str(), GetLastError());
+    return;
+  }
+  if (!config.closable) {
+    EnableMenuItem(GetSystemMenu(window_, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+  }
+  // Fit the client area again at the window's own DPI.
+  UINT dpi = GetDpiForWindow(window_);
+  if (dpi != GetDpiForSystem()) {
+    SIZE fitted = OuterSizeForClientArea(config.width, config.height, style, dpi);
+    SetWindowPos(window_, nullptr, 0, 0, fitted.cx, fitted.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  CreateEngine(setup_.data_directory);
+}
+
+WinWebviewWindow::~WinWebviewWindow() {
+  if (controller_) controller_->Close();
+  if (window_ != nullptr) {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+}
+
+void WinWebviewWindow::CreateEngine(const std::string& data_directory) {
+  HRESULT result = context_.start_environment(
+      Utf16(data_directory),
+      Callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+          [this](HRESULT done, ICoreWebView2Environment* environment) {
+            OnEnvironment(done, environment);
+            return S_OK;
+          })
+          .Get());
+  if (FAILED(result)) OnEnvironment(result, nullptr);
+}
+
+void WinWebviewWindow::OnEnvironment(HRESULT result, ICoreWebView2Environment* environment) {
+  if (result == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)) {
+    if (context_.runtime_missing) context_.runtime_missing();
+    return;
+  }
+  if (FAILED(result) || environment == nullptr || window_ == nullptr) {
+    std::fprintf(stderr, "[shellkit] the web engine of window '%s' did not start (0x%08lx)\n",
+                 label_.c_str(), static_cast<unsigned long>(result));
+    return;
+  }
+  environment_ = environment;
+  environment_->CreateCoreWebView2Controller(
+      window_, Callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+                   [this](HRESULT done, ICoreWebView2Controller* controller) {
+                     OnController(done, controller);
+                     return S_OK;
+                   })
+                   .Get());
+}
+
+void WinWebviewWindow::OnController(HRESULT result, ICoreWebView2Controller* controller) {
+  if (FAILED(result) || controller == nullptr || window_ == nullptr) {
+    std::fprintf(stderr, "[shellkit] the web view of window '%s' did not start (0x%08lx)\n",
+                 label_.c_str(), static_cast<unsigned long>(result));
+    return;
+  }
+  controller_ = controller;
+  controller_->get_CoreWebView2(&webview_);
+  FitToClientArea();
+  ApplySettings();
+  Subscribe();
+  if (context_.local_content != nullptr) {
+    ServeLocalScheme(webview_.Get(), environment_.Get(), *context_.local_content);
+  }
+  AddScripts();
+}
+
+void WinWebviewWindow::ApplySettings() {
+  const WindowConfig& config = *setup_.config;
+  ComPtr<ICoreWebView2Settings> settings;
+  if (FAILED(webview_->get_Settings(&settings))) return;
+  settings->put_IsScriptEnabled(TRUE);
+  settings->put_IsWebMessageEnabled(TRUE);
+  settings->put_IsStatusBarEnabled(FALSE);
+  settings->put_IsZoomControlEnabled(config.zoom_hotkeys ? TRUE : FALSE);
+#ifdef NDEBUG
+  settings->put_AreDevToolsEnabled(FALSE);
+#endif
+  ComPtr<ICoreWebView2Settings3> settings3;
+  // The browser's own keys (find, print, its reload) are off: the window
+  // answers its keys itself, after the page (see OnShortcut).
+  if (SUCCEEDED(settings.As(&settings3))) settings3->put_AreBrowserAcceleratorKeysEnabled(FALSE);
+  ComPtr<ICoreWebView2Settings5> settings5;
+  if (SUCCEEDED(settings.As(&settings5))) {
+    settings5->put_IsPinchZoomEnabled(config.zoom_hotkeys ? TRUE : FALSE);
+  }
+  ComPtr<ICoreWebView2Controller4> controller4;
+  // Files dropped on the page never replace it.
+  if (SUCCEEDED(controller_.As(&controller4))) controller4->put_AllowExternalDrop(FALSE);
+}
+
+void WinWebviewWindow::AddScripts() {
+  std::vector<std::string> scripts;
+  scripts.push_back(shellkit::js::ChannelScript(js::kWebView2PostScript));
+  scripts.push_back(TopFrameOnly(std::string(js::kShellKeysScript)));
+  for (const std::string& script : setup_.page_scripts) scripts.push_back(TopFrameOnly(script));
+  scripts_pending_ = scripts.size();
+  for (const std::string& script : scripts) {
+    webview_->AddScriptToExecuteOnDocumentCreated(
+        Utf16(script).c_str(),
+        Callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
+            [this](HRESULT, LPCWSTR) {
+              if (--scripts_pending_ == 0) LoadPending();
+              return S_OK;
+            })
+            .Get());
+  }
+}
+
+void WinWebviewWindow::LoadPending() {
+  if (!webview_ || scripts_pending_ != 0 || pending_address_.empty()) return;
+  webview_->Navigate(pending_address_.c_str());
+  pending_address_.clear();
+}
+
+void WinWebviewWindow::Subscribe() {
+  EventRegistrationToken token{};
+  webview_->add_ContentLoading(
+      Callback<ICoreWebView2ContentLoadingEventHandler>(
+          [this](ICoreWebView2* webview, ICoreWebView2ContentLoadingEventArgs* args) {
+            ++document_;
+            BOOL error_page = FALSE;
+            args->get_IsErrorPage(&error_page);
+            // The engine's own error page gets no rights of the page it
+            // stands for.
+            committed_uri_ =
+                error_page ? std::string("about:blank")
+                           : ReadCoTaskText([webview](LPWSTR* out) { return webview->get_Source(out); });
+            events_.OnDocumentCommitted(committed_uri_);
+            return S_OK;
+          })
+          .Get(),
+      &token);
+  webview_->add_WebMessageReceived(
+      Callback<ICoreWebView2WebMessageReceivedEventHandler>(
+          [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
+            ChannelMessage message = ReadChannelMessage(args);
+            switch (message.kind) {
+              case ChannelMessage::Kind::kCall: {
+                std::uint64_t document = document_;
+                events_.OnBridgeMessage(message.text, [this, document](std::string reply) {
+                  // A reply for a replaced document would meet a new
+                  // document's call of the same id.
+                  if (document == document_) PostToPage(ReplyMessage(reply));
+                });
+                break;
+              }
+              case ChannelMessage::Kind::kReady:
+                events_.OnDocumentReady(message.text);
+                break;
+              case ChannelMessage::Kind::kShortcut:
+                OnShortcut(message.text.value);
+                break;
+              case ChannelMessage::Kind::kForeign:
+                break;
+            }
+            return S_OK;
+          })
+          .Get(),
+      &token);
+  webview_->add_NavigationStarting(
+      Callback<ICoreWebView2NavigationStartingEventHandler>(
+          [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+            if (RefuseFileNavigation(args)) return S_OK;
+            std::wstring uri;
+            {
+              wchar_t* raw = nullptr;
+              args->get_Uri(&raw);
+              CoTaskText text(raw);
+              if (text) uri = text.get();
+            }
+            if (close_flow_.OnNavigationStarting(uri) == CloseFlow::Action::kCloseNow) {
+              CloseWithoutAsking();
+            }
+            return S_OK;
+          })
+          .Get(),
+      &token);
+  webview_->add_NavigationCompleted(
+      Callback<ICoreWebView2NavigationCompletedEventHandler>(
+          [this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) {
+            BOOL success = FALSE;
+            args->get_IsSuccess(&success);
+            close_flow_.OnNavigationCompleted(success);
+            COREWEBVIEW2_WEB_ERROR_STATUS status = COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN;
+            args->get_WebErrorStatus(&status);
+            events_.OnLoadFinished();
+            // A load replaced by another one or stopped on purpose is no
+            // failure the user needs to see.
+            if (!success && status != COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED &&
+                status != COREWEBVIEW2_WEB_ERROR_STATUS_CONNECTION_ABORTED) {
+              ShowErrorPage("无法打开页面", "The page could not be loaded (error " +
+                                                std::to_string(static_cast<int>(status)) + ").",
+                            url());
+            }
+            return S_OK;
+          })
+          .Get(),
+      &token);
+  webview_->add_NewWindowRequested(
+      Callback<ICoreWebView2NewWindowRequestedEventHandler>(
+          [this](ICoreWebView2* webview, ICoreWebView2NewWindowRequestedEventArgs* args) {
+            std::optional<std::string> address = KeepNewWindowInWindow(args);
+            if (address) webview->Navigate(Utf16(*address).c_str());
+            return S_OK;
+          })
+          .Get(),
+      &token);
+  webview_->add_ProcessFailed(
+      Callback<ICoreWebView2ProcessFailedEventHandler>(
+          [this](ICoreWebView2* webview, ICoreWebView2ProcessFailedEventArgs* args) {
+            switch (RespondToProcessFailure(args, crash_reload_,
+                                            CrashReloadPolicy::Clock::now())) {
+              case ProcessFailureResponse::kReload:
+                std::fprintf(stderr, "[shellkit] the page's process of window '%s' ended; "
+                                     "loading the page again\n", label_.c_str());
+                webview->Reload();
+                break;
+              case ProcessFailureResponse::kShowErrorPage:
+                ShowErrorPage("页面意外退出",
+                              "The page stopped unexpectedly several times in a row.", url());
+                break;
+              case ProcessFailureResponse::kCloseWindow:
+                std::fprintf(stderr, "[shellkit] the web engine of window '%s' ended\n",
+                             label_.c_str());
+                CloseWithoutAsking();
+                break;
+              case ProcessFailureResponse::kNone:
+                break;
+            }
+            return S_OK;
+          })
+          .Get(),
+      &token);
+  ComPtr<ICoreWebView2_4> webview4;
+  if (SUCCEEDED(webview_.As(&webview4))) {
+    webview4->add_DownloadStarting(
+        Callback<ICoreWebView2DownloadStartingEventHandler>(
+            [](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) {
+              std::string folder = KnownFolder(FOLDERID_Downloads);
+              if (folder.empty()) folder = KnownFolder(FOLDERID_Profile);
+              PlaceDownload(args, std::filesystem::path(Utf16(folder)));
+              return S_OK;
+            })
+            .Get(),
+        &token);
+  }
+}
+
+void WinWebviewWindow::ShowErrorPage(const std::string& heading, const std::string& reason,
+                                     const std::string& address) {
+  if (!webview_) return;
+  std::string html = ErrorPageHtml({.heading = heading, .reason = reason, .address = address});
+  webview_->NavigateToString(Utf16(html).c_str());
+}
+
+void WinWebviewWindow::PostToPage(const std::string& text) {
+  if (webview_) webview_->PostWebMessageAsString(Utf16(text).c_str());
+}
+
+void WinWebviewWindow::DeliverDocumentKey(std::string_view key) {
+  // Never through ExecuteScript: a script runs in the page's own world,
+  // where page code could read the key.
+  document_key_ = std::string(key);
+  PostToPage(KeyMessage(key));
+}
+
+void WinWebviewWindow::OnShortcut(std::string_view text) {
+  std::optional<ShortcutKey> key = ParseShortcut(text);
+  if (!key || !webview_) return;
+  switch (ShellKeyActionFor(key->key, key->modifiers, fullscreen_)) {
+    case ShellKeyAction::kNone:
+      break;
+    case ShellKeyAction::kReload:
+      webview_->Reload();
+      break;
+    case ShellKeyAction::kReloadBypassingCache:
+      webview_->CallDevToolsProtocolMethod(L"Page.reload", L"{\"ignoreCache\":true}", nullptr);
+      break;
+    case ShellKeyAction::kToggleFullscreen:
+      ToggleFullscreen();
+      break;
+    case ShellKeyAction::kLeaveFullscreen:
+      if (fullscreen_) ToggleFullscreen();
+      break;
+  }
+}
+
+void WinWebviewWindow::ToggleFullscreen() {
+  if (window_ == nullptr) return;
+  if (!fullscreen_) {
+    placement_before_fullscreen_.length = sizeof(WINDOWPLACEMENT);
+    GetWindowPlacement(window_, &placement_before_fullscreen_);
+    style_before_fullscreen_ = GetWindowLongPtrW(window_, GWL_STYLE);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
+    SetWindowLongPtrW(window_, GWL_STYLE, (style_before_fullscreen_ & ~WS_OVERLAPPEDWINDOW) | WS_POPUP);
+    const RECT& area = monitor.rcMonitor;
+    SetWindowPos(window_, HWND_TOP, area.left, area.top, area.right - area.left,
+                 area.bottom - area.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+    fullscreen_ = true;
+  } else {
+    SetWindowLongPtrW(window_, GWL_STYLE, style_before_fullscreen_);
+    SetWindowPlacement(window_, &placement_before_fullscreen_);
+    SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+    fullscreen_ = false;
+  }
+}
+
+void WinWebviewWindow::FitToClientArea() {
+  if (!controller_ || window_ == nullptr) return;
+  RECT bounds{};
+  GetClientRect(window_, &bounds);
+  controller_->put_Bounds(bounds);
+}
+
+void WinWebviewWindow::Present() {
+  if (window_ == nullptr) return;
+  if (!shown_ && start_maximized_) {
+    ShowWindow(window_, SW_SHOWMAXIMIZED);
+  } else {
+    ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
+  }
+  shown_ = true;
+  SetForegroundWindow(window_);
+}
+
+void WinWebviewWindow::CloseWithoutAsking() {
+  if (window_ != nullptr) DestroyWindow(window_);
+}
+
+void WinWebviewWindow::RequestClose() {
+  if (window_ != nullptr) PostMessageW(window_, WM_CLOSE, 0, 0);
+}
+
+std::string WinWebviewWindow::url() const {
+  if (!webview_) return committed_uri_;
+  return ReadCoTaskText([this](LPWSTR* out) { return webview_->get_Source(out); });
+}
+
+std::expected<void, std::string> WinWebviewWindow::Navigate(const Url& url) {
+  if (window_ == nullptr) return std::unexpected("the window is closed");
+  pending_address_ = Utf16(url.href());
+  LoadPending();
+  return {};
+}
+
+void WinWebviewWindow::EvaluateScript(std::string_view script) {
+  if (webview_) webview_->ExecuteScript(Utf16(script).c_str(), nullptr);
+}
+
+void WinWebviewWindow::EmitToPage(std::string_view event, const Json& payload) {
+  // Posted like the key, never run as a script: a script would carry the
+  // document's key into the page's world.
+  PostToPage(EventMessage(document_key_, event, payload));
+}
+
+LRESULT CALLBACK ShellWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<WinWebviewWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  return self->Handle(window, message, wparam, lparam);
+}
+
+LRESULT WinWebviewWindow::Handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_SIZE:
+      FitToClientArea();
+      return 0;
+    case WM_DPICHANGED: {
+      const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_CLOSE:
+      if (!is_closable()) return 0;
+      switch (close_flow_.OnCloseRequest(webview_ != nullptr)) {
+        case CloseFlow::Action::kAskPage:
+          webview_->Navigate(std::wstring(CloseFlow::kLeaveAddress).c_str());
+          break;
+        case CloseFlow::Action::kCloseNow:
+          CloseWithoutAsking();
+          break;
+        default:
+          break;
+      }
+      return 0;
+    case WM_DESTROY: {
+      events_.OnClosing();
+      if (controller_) controller_->Close();
+      controller_.Reset();
+      webview_.Reset();
+      window_ = nullptr;
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      events_.OnClosed();
+      if (context_.window_gone) context_.window_gone();
+      return 0;
+    }
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+}  // namespace shellkit::win

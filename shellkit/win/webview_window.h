@@ -1,0 +1,136 @@
+#ifndef SHELLKIT_WIN_WEBVIEW_WINDOW_H_
+#define SHELLKIT_WIN_WEBVIEW_WINDOW_H_
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shellkit/core/backend.h"
+#include "shellkit/core/crash_reload.h"
+#include "shellkit/win/close_flow.h"
+#include "shellkit/win/com_object.h"
+#include "shellkit/win/webview2.h"
+
+namespace shellkit::win {
+
+// Starts the engine environment on a profile folder; the handler hears
+// when it is ready. The program's is the SDK loader's
+// CreateCoreWebView2EnvironmentWithOptions (StartEngineEnvironment).
+using EnvironmentStarter = std::function<HRESULT(
+    const std::wstring& data_directory,
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler)>;
+
+HRESULT StartEngineEnvironment(const std::wstring& data_directory,
+                               ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
+
+// What every window of the backend shares.
+struct WindowContext {
+  HINSTANCE module = nullptr;
+  EnvironmentStarter start_environment = StartEngineEnvironment;
+  // Embedded files of the local origin; may be null.
+  const EmbeddedAssets* local_content = nullptr;
+  // Told when the engine cannot start because no runtime is installed.
+  std::function<void()> runtime_missing;
+  // Told when a window is gone.
+  std::function<void()> window_gone;
+};
+
+// One top-level Win32 window holding one WebView2 controller. Engine events
+// go to the runtime's WindowEvents; the rules it follows (channel messages,
+// navigations, downloads, process failures, closing) live in files of their
+// own.
+class WinWebviewWindow final : public BackendWindow {
+ public:
+  WinWebviewWindow(const WindowContext& context, WindowSetup setup, WindowEvents& events);
+  ~WinWebviewWindow() override;
+  WinWebviewWindow(const WinWebviewWindow&) = delete;
+  WinWebviewWindow& operator=(const WinWebviewWindow&) = delete;
+
+  // BackendWindow
+  void Present() override;
+  void DeliverDocumentKey(std::string_view key) override;
+  void CloseWithoutAsking() override;
+  void RequestClose() override;
+  // Geometry (window_geometry.cc)
+  std::optional<Size> inner_room() const override;
+  void SetStartGeometry(const StartGeometry& geometry) override;
+  Size normal_inner_size() const override;
+
+  // WebviewWindow (the queries are in window_queries.cc)
+  const std::string& label() const override { return label_; }
+  std::string url() const override;
+  std::expected<void, std::string> Navigate(const Url& url) override;
+  void EvaluateScript(std::string_view script) override;
+  void EmitToPage(std::string_view event, const Json& payload) override;
+  std::string title() const override;
+  Size inner_size() const override;
+  Size outer_size() const override;
+  Position inner_position() const override;
+  Position outer_position() const override;
+  double scale_factor() const override;
+  bool is_maximized() const override;
+  bool is_minimized() const override;
+  bool is_fullscreen() const override { return fullscreen_; }
+  bool is_focused() const override;
+  bool is_visible() const override;
+  bool is_decorated() const override;
+  bool is_resizable() const override;
+  std::string theme() const override;
+  void ToggleMaximize() override;
+  bool is_maximizable() const override;
+  bool is_minimizable() const override;
+  bool is_closable() const override;
+  bool is_enabled() const override;
+  std::optional<Monitor> current_monitor() const override;
+  std::expected<void, std::string> ToggleDevtools() override;
+
+  HWND hwnd() const { return window_; }
+
+ private:
+  friend LRESULT CALLBACK ShellWindowProc(HWND, UINT, WPARAM, LPARAM);
+  LRESULT Handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  void CreateEngine(const std::string& data_directory);
+  void OnEnvironment(HRESULT result, ICoreWebView2Environment* environment);
+  void OnController(HRESULT result, ICoreWebView2Controller* controller);
+  void ApplySettings();
+  void AddScripts();
+  void Subscribe();
+  void FitToClientArea();
+  void LoadPending();
+  void ShowErrorPage(const std::string& heading, const std::string& reason,
+                     const std::string& address);
+  void OnShortcut(std::string_view text);
+  void ToggleFullscreen();
+  void PostToPage(const std::string& text);
+
+  const WindowContext& context_;
+  std::string label_;
+  WindowEvents& events_;
+  WindowSetup setup_;
+  HWND window_ = nullptr;
+  ComPtr<ICoreWebView2Environment> environment_;
+  ComPtr<ICoreWebView2Controller> controller_;
+  ComPtr<ICoreWebView2> webview_;
+  // Scripts still being added; the first page loads when none is left.
+  std::size_t scripts_pending_ = 0;
+  std::wstring pending_address_;
+  std::string committed_uri_;
+  // The current document's bridge key, named by every event posted to it.
+  std::string document_key_;
+  // Counts committed documents: a reply goes only to the document that
+  // sent the call.
+  std::uint64_t document_ = 0;
+  CrashReloadPolicy crash_reload_;
+  CloseFlow close_flow_;
+  bool fullscreen_ = false;
+  // The window is shown maximized the first time it is presented.
+  bool start_maximized_ = false;
+  bool shown_ = false;
+  WINDOWPLACEMENT placement_before_fullscreen_{};
+  LONG_PTR style_before_fullscreen_ = 0;
+};
+
+}  // namespace shellkit::win
+
+#endif  // SHELLKIT_WIN_WEBVIEW_WINDOW_H_

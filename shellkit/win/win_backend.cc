@@ -1,0 +1,96 @@
+#include "shellkit/win/win_backend.h"
+
+#include <shobjidl.h>
+
+#include <cstdio>
+
+#include "shellkit/win/runtime_missing.h"
+#include "shellkit/win/wide_text.h"
+#include "shellkit/win/window_class.h"
+
+namespace shellkit::win {
+namespace {
+
+// Posted to the UI thread when the system asks the program to end.
+constexpr UINT kEndRequestedMessage = WM_APP + 2;
+DWORD g_ui_thread = 0;
+
+BOOL WINAPI OnConsoleEnd(DWORD) {
+  PostThreadMessageW(g_ui_thread, kEndRequestedMessage, 0, 0);
+  return TRUE;
+}
+
+}  // namespace
+
+WinBackend::WinBackend(const AppConfig& config) : config_(config) {
+  window_context_.module = GetModuleHandleW(nullptr);
+  window_context_.local_content = config_.local_content;
+  window_context_.runtime_missing = [this] { OnRuntimeMissing(); };
+  window_context_.window_gone = [this] {
+    if (windows_ > 0 && --windows_ == 0) PostQuitMessage(0);
+  };
+}
+
+WinBackend::~WinBackend() { CoUninitialize(); }
+
+// The end of the Windows session (WM_QUERYENDSESSION) is not reported yet:
+// `session_ending` is never called here.
+std::expected<void, std::string> WinBackend::Run(std::function<void()> started,
+                                                 std::function<void()> end_requested,
+                                                 std::function<void()> /*session_ending*/) {
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+    return std::unexpected("cannot start COM on the UI thread");
+  }
+  // The task bar groups the windows under the identifier, as the Start-menu
+  // shortcut the installer makes says.
+  SetCurrentProcessExplicitAppUserModelID(Utf16(config_.identity.identifier).c_str());
+  instance_ = SingleInstance::Claim(
+      SingleInstance::NameFor(config_.identity.identifier, UserDataFolder()),
+      [&started] { started(); });
+  if (!instance_->is_first()) {
+    std::fputs("[shellkit] the program is already running: its window was brought to the "
+               "front; the settings (environment variables) of this start were not applied\n",
+               stderr);
+    return {};
+  }
+  if (!IsRuntimeInstalled()) {
+    OnRuntimeMissing();
+    return std::unexpected(std::string(kRuntimeMissingError));
+  }
+  RegisterShellWindowClass(window_context_.module);
+  g_ui_thread = GetCurrentThreadId();
+  SetConsoleCtrlHandler(OnConsoleEnd, TRUE);
+  started();
+  MSG message{};
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (message.hwnd == nullptr && message.message == kEndRequestedMessage) {
+      end_requested();
+      continue;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  SetConsoleCtrlHandler(OnConsoleEnd, FALSE);
+  instance_.reset();
+  if (runtime_missing_) return std::unexpected(std::string(kRuntimeMissingError));
+  return {};
+}
+
+void WinBackend::OnRuntimeMissing() {
+  if (runtime_missing_) return;
+  runtime_missing_ = true;
+  ShowRuntimeMissing();
+  PostQuitMessage(0);
+}
+
+std::unique_ptr<BackendWindow> WinBackend::CreateWindow(WindowSetup setup,
+                                                        WindowEvents& events) {
+  ++windows_;
+  return std::make_unique<WinWebviewWindow>(window_context_, std::move(setup), events);
+}
+
+void WinBackend::Quit() { PostQuitMessage(0); }
+
+std::string WinBackend::UserDataFolder() const { return KnownFolder(FOLDERID_LocalAppData); }
+
+}  // namespace shellkit::win

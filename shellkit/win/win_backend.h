@@ -1,0 +1,48 @@
+#ifndef SHELLKIT_WIN_WIN_BACKEND_H_
+#define SHELLKIT_WIN_WIN_BACKEND_H_
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shellkit/core/backend.h"
+#include "shellkit/core/config.h"
+#include "shellkit/win/shell_platform.h"
+#include "shellkit/win/single_instance.h"
+#include "shellkit/win/webview_window.h"
+
+namespace shellkit::win {
+
+// Said by Run when no WebView2 Runtime is installed (after the message box).
+inline constexpr std::string_view kRuntimeMissingError =
+    "the Microsoft Edge WebView2 Runtime is not installed";
+
+// The Win32 + WebView2 backend: one message loop on the UI thread, one
+// WinWebviewWindow per window, one process per profile.
+class WinBackend final : public Backend {
+ public:
+  explicit WinBackend(const AppConfig& config);
+  ~WinBackend() override;
+
+  std::expected<void, std::string> Run(std::function<void()> started,
+                                       std::function<void()> end_requested,
+                                       std::function<void()> session_ending) override;
+  std::unique_ptr<BackendWindow> CreateWindow(WindowSetup setup, WindowEvents& events) override;
+  void Quit() override;
+  Platform& platform() override { return platform_; }
+  std::string UserDataFolder() const override;
+
+ private:
+  void OnRuntimeMissing();
+
+  AppConfig config_;
+  ShellPlatform platform_;
+  WindowContext window_context_;
+  std::unique_ptr<SingleInstance> instance_;
+  std::size_t windows_ = 0;
+  bool runtime_missing_ = false;
+};
+
+}  // namespace shellkit::win
+
+#endif  // SHELLKIT_WIN_WIN_BACKEND_H_

@@ -1,0 +1,107 @@
+#include "shellkit/core/window_state_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+namespace shellkit {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WindowStateFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("window-state-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  void Put(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+  std::string Get(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(WindowStateFileTest, WrittenThenReadBack) {
+  fs::path file = folder_ / "window-state.json";
+  ASSERT_TRUE(WriteWindowState(file, {1024, 700, true}).has_value());
+  std::expected<WindowState, std::string> read = ReadWindowState(file);
+  ASSERT_TRUE(read.has_value()) << read.error();
+  EXPECT_EQ(*read, (WindowState{1024, 700, true}));
+  EXPECT_EQ(Get(file), WindowStateText({1024, 700, true}));
+}
+
+TEST_F(WindowStateFileTest, ReplacesTheOldRecordAndLeavesNoTemporaryFile) {
+  fs::path file = folder_ / "window-state.json";
+  ASSERT_TRUE(WriteWindowState(file, {1024, 700, false}).has_value());
+  ASSERT_TRUE(WriteWindowState(file, {900, 650, true}).has_value());
+  EXPECT_EQ(*ReadWindowState(file), (WindowState{900, 650, true}));
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"window-state.json"});
+}
+
+// What a program killed while writing leaves: a cut-short temporary file.
+TEST_F(WindowStateFileTest, ATemporaryFileLeftByAKilledProgramIsReplaced) {
+  fs::path file = folder_ / "window-state.json";
+  Put(fs::path(file) += ".tmp", R"({"format":1,"inner_wi)");
+  ASSERT_TRUE(WriteWindowState(file, {1000, 640, false}).has_value());
+  EXPECT_EQ(*ReadWindowState(file), (WindowState{1000, 640, false}));
+  EXPECT_FALSE(fs::exists(fs::path(file) += ".tmp"));
+}
+
+TEST_F(WindowStateFileTest, MakesTheProfileFolderWhenMissing) {
+  fs::path file = folder_ / "main" / "profile" / "window-state.json";
+  ASSERT_TRUE(WriteWindowState(file, {1000, 640, false}).has_value());
+  EXPECT_TRUE(ReadWindowState(file).has_value());
+}
+
+TEST_F(WindowStateFileTest, AWriteThatCannotHappenSaysWhyAndKeepsTheOldRecord) {
+  fs::path file = folder_ / "window-state.json";
+  ASSERT_TRUE(WriteWindowState(file, {1024, 700, false}).has_value());
+  // A folder in the temporary file's place: the new record cannot be written.
+  fs::create_directory(fs::path(file) += ".tmp");
+  std::expected<void, std::string> written = WriteWindowState(file, {500, 400, true});
+  ASSERT_FALSE(written.has_value());
+  EXPECT_NE(written.error().find("window-state.json.tmp"), std::string::npos) << written.error();
+  EXPECT_EQ(*ReadWindowState(file), (WindowState{1024, 700, false}));
+}
+
+TEST_F(WindowStateFileTest, UnusableFilesSayWhy) {
+  struct Case {
+    const char* name;
+    std::string text;  // Empty: no file at all.
+    const char* reason;
+  };
+  const Case kCases[] = {
+      {"missing", "", "cannot read"},
+      {"damaged", "{\"format\":1,\"inner", "not a JSON object"},
+      {"other format", R"({"format":7,"inner_width":1024,"inner_height":700,"maximized":false})",
+       "format 7"},
+      {"absurd", R"({"format":1,"inner_width":-1,"inner_height":700,"maximized":false})", "of -1"},
+      {"too large", std::string(5000, ' ') + "{}", "too large"},
+  };
+  for (const Case& c : kCases) {
+    fs::path file = folder_ / (std::string(c.name) + ".json");
+    if (!c.text.empty()) Put(file, c.text);
+    std::expected<WindowState, std::string> read = ReadWindowState(file);
+    ASSERT_FALSE(read.has_value()) << c.name;
+    EXPECT_NE(read.error().find(c.reason), std::string::npos) << c.name << ": " << read.error();
+    EXPECT_NE(read.error().find(file.string()), std::string::npos) << c.name << ": " << read.error();
+  }
+}
+
+}  // namespace
+}  // namespace shellkit

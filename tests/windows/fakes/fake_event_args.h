@@ -1,0 +1,205 @@
+#ifndef TESTS_WINDOWS_FAKES_FAKE_EVENT_ARGS_H_
+#define TESTS_WINDOWS_FAKES_FAKE_EVENT_ARGS_H_
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "shellkit/win/com_object.h"
+#include "shellkit/win/webview2.h"
+
+// Event arguments of the SDK as the engine would hand them to the backend,
+// holding what a test puts in and recording what the backend writes back.
+namespace shellkit::win::testing {
+
+// A copy the receiver frees with CoTaskMemFree, as the engine's getters give.
+inline HRESULT CoTaskCopy(const std::wstring& text, LPWSTR* out) {
+  std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  *out = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
+  std::memcpy(*out, text.c_str(), bytes);
+  return S_OK;
+}
+
+class FakeWebMessageArgs final : public ComObject<ICoreWebView2WebMessageReceivedEventArgs> {
+ public:
+  // `text` empty: the message was posted as an object, not a text.
+  FakeWebMessageArgs(std::wstring source, std::optional<std::wstring> text)
+      : source_(std::move(source)), text_(std::move(text)) {}
+  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* value) override { return CoTaskCopy(source_, value); }
+  HRESULT STDMETHODCALLTYPE get_WebMessageAsJson(LPWSTR* value) override {
+    return CoTaskCopy(L"{}", value);
+  }
+  HRESULT STDMETHODCALLTYPE TryGetWebMessageAsString(LPWSTR* value) override {
+    if (!text_) {
+      *value = nullptr;
+      return E_INVALIDARG;
+    }
+    return CoTaskCopy(*text_, value);
+  }
+
+ private:
+  std::wstring source_;
+  std::optional<std::wstring> text_;
+};
+
+class FakeNavigationStartingArgs final
+    : public ComObject<ICoreWebView2NavigationStartingEventArgs> {
+ public:
+  explicit FakeNavigationStartingArgs(std::wstring uri) : uri_(std::move(uri)) {}
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override { return CoTaskCopy(uri_, uri); }
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) override {
+    *value = TRUE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_IsRedirected(BOOL* value) override {
+    *value = FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_RequestHeaders(ICoreWebView2HttpRequestHeaders**) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* cancel) override {
+    *cancel = cancel_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) override {
+    cancel_ = cancel;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* id) override {
+    *id = 1;
+    return S_OK;
+  }
+  bool cancelled() const { return cancel_ != FALSE; }
+
+ private:
+  std::wstring uri_;
+  BOOL cancel_ = FALSE;
+};
+
+class FakeNewWindowArgs final : public ComObject<ICoreWebView2NewWindowRequestedEventArgs> {
+ public:
+  explicit FakeNewWindowArgs(std::wstring uri) : uri_(std::move(uri)) {}
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override { return CoTaskCopy(uri_, uri); }
+  HRESULT STDMETHODCALLTYPE put_NewWindow(ICoreWebView2* window) override {
+    new_window_ = window;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_NewWindow(ICoreWebView2** window) override {
+    *window = new_window_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override {
+    handled_ = handled;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL* handled) override {
+    *handled = handled_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) override {
+    *value = TRUE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_WindowFeatures(ICoreWebView2WindowFeatures**) override {
+    return E_NOTIMPL;
+  }
+  bool handled() const { return handled_ != FALSE; }
+  bool window_given() const { return new_window_ != nullptr; }
+
+ private:
+  std::wstring uri_;
+  ICoreWebView2* new_window_ = nullptr;
+  BOOL handled_ = FALSE;
+};
+
+class FakeDownloadArgs final : public ComObject<ICoreWebView2DownloadStartingEventArgs> {
+ public:
+  explicit FakeDownloadArgs(std::wstring suggested_path) : path_(std::move(suggested_path)) {}
+  HRESULT STDMETHODCALLTYPE get_DownloadOperation(ICoreWebView2DownloadOperation**) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* cancel) override {
+    *cancel = cancel_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) override {
+    cancel_ = cancel;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_ResultFilePath(LPWSTR* path) override {
+    return CoTaskCopy(path_, path);
+  }
+  HRESULT STDMETHODCALLTYPE put_ResultFilePath(LPCWSTR path) override {
+    path_ = path;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL* handled) override {
+    *handled = FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral**) override { return E_NOTIMPL; }
+  const std::wstring& path() const { return path_; }
+  bool cancelled() const { return cancel_ != FALSE; }
+
+ private:
+  std::wstring path_;
+  BOOL cancel_ = FALSE;
+};
+
+class FakeProcessFailedArgs final : public ComObject<ICoreWebView2ProcessFailedEventArgs> {
+ public:
+  explicit FakeProcessFailedArgs(COREWEBVIEW2_PROCESS_FAILED_KIND kind) : kind_(kind) {}
+  HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIND* kind) override {
+    *kind = kind_;
+    return S_OK;
+  }
+
+ private:
+  COREWEBVIEW2_PROCESS_FAILED_KIND kind_;
+};
+
+class FakeContentLoadingArgs final : public ComObject<ICoreWebView2ContentLoadingEventArgs> {
+ public:
+  explicit FakeContentLoadingArgs(bool error_page = false) : error_page_(error_page) {}
+  HRESULT STDMETHODCALLTYPE get_IsErrorPage(BOOL* value) override {
+    *value = error_page_ ? TRUE : FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* id) override {
+    *id = 1;
+    return S_OK;
+  }
+
+ private:
+  bool error_page_;
+};
+
+class FakeNavigationCompletedArgs final
+    : public ComObject<ICoreWebView2NavigationCompletedEventArgs> {
+ public:
+  FakeNavigationCompletedArgs(bool success, COREWEBVIEW2_WEB_ERROR_STATUS status)
+      : success_(success), status_(status) {}
+  HRESULT STDMETHODCALLTYPE get_IsSuccess(BOOL* success) override {
+    *success = success_ ? TRUE : FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_WebErrorStatus(COREWEBVIEW2_WEB_ERROR_STATUS* status) override {
+    *status = status_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* id) override {
+    *id = 1;
+    return S_OK;
+  }
+
+ private:
+  bool success_;
+  COREWEBVIEW2_WEB_ERROR_STATUS status_;
+};
+
+}  // namespace shellkit::win::testing
+
+#endif  // TESTS_WINDOWS_FAKES_FAKE_EVENT_ARGS_H_
