@@ -258,8 +258,7 @@ AppRuntime::AppRuntime(AppParts parts, AppContext context, Backend& backend,
 AppRuntime::~AppRuntime() = default;
 
 std::expected<void, std::string> AppRuntime::Run() {
-  AppSetup setup{.application_id =
-                     ApplicationIdFromIdentifier(context_.config.identity.identifier)};
+  AppSetup setup{.application_id = DesktopApplicationId(context_.config.identity.identifier)};
   std::expected<void, std::string> ran = backend_.Run(setup, *this);
   windows_.clear();
   if (!failure_.empty()) return std::unexpected(failure_);

@@ -106,7 +106,7 @@ class BackendWindow : public WebviewWindow {
 
 // What the runtime decides for the application before its event loop runs.
 struct AppSetup {
-  // The id the desktop knows the application by (ApplicationIdFromIdentifier).
+  // The id the desktop knows the application by (DesktopApplicationId).
   std::string application_id;
 };
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "shellkit/core/download_path.h"
+#include "shellkit/core/utf8_path.h"
 
 namespace shellkit {
 namespace {
@@ -25,12 +26,12 @@ std::optional<std::filesystem::path> DownloadDestination(const Platform& platfor
                                                          std::ostream& log) {
   std::string folder_name = platform.UserDirectory("download");
   if (folder_name.empty()) folder_name = platform.UserDirectory("home");
-  std::filesystem::path folder(folder_name);
+  std::filesystem::path folder = PathFromUtf8(folder_name);
   std::error_code made;
   std::filesystem::create_directories(folder, made);
   if (made) {
     // The engine then reports the download as failed, with its reason.
-    log << "[shellkit] cannot make the download folder " << folder.string() << ": "
+    log << "[shellkit] cannot make the download folder " << folder_name << ": "
         << made.message() << std::endl;
   }
   std::optional<std::filesystem::path> path =

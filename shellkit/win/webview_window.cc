@@ -2,14 +2,13 @@
 
 #include <cstdio>
 
-#include "shellkit/core/error_page.h"
 #include "shellkit/core/js_sources.h"
-#include "shellkit/core/shell_keys.h"
 #include "shellkit/win/channel_messages.h"
 #include "shellkit/win/client_area.h"
 #include "shellkit/win/download_names.h"
 #include "shellkit/win/environment_options.h"
 #include "shellkit/win/js_sources.h"
+#include "shellkit/win/load_failures.h"
 #include "shellkit/win/local_scheme.h"
 #include "shellkit/win/navigation_rules.h"
 #include "shellkit/win/process_failures.h"
@@ -225,7 +224,10 @@ void WinWebviewWindow::Subscribe() {
             }
             if (close_flow_.OnNavigationStarting(uri) == CloseFlow::Action::kCloseNow) {
               CloseWithoutAsking();
+              return S_OK;
             }
+            started_uri_ = Utf8(uri);
+            events_.OnLoadStarted(started_uri_);
             return S_OK;
           })
           .Get(),
@@ -238,15 +240,14 @@ void WinWebviewWindow::Subscribe() {
             close_flow_.OnNavigationCompleted(success);
             COREWEBVIEW2_WEB_ERROR_STATUS status = COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN;
             args->get_WebErrorStatus(&status);
-            events_.OnLoadFinished();
-            // A load replaced by another one or stopped on purpose is no
-            // failure the user needs to see.
-            if (!success && status != COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED &&
-                status != COREWEBVIEW2_WEB_ERROR_STATUS_CONNECTION_ABORTED) {
-              ShowErrorPage("无法打开页面", "The page could not be loaded (error " +
-                                                std::to_string(static_cast<int>(status)) + ").",
-                            url());
+            // As WebKit does: the failure first, then the end of the load.
+            if (!success) {
+              if (std::optional<LoadFailure> failure = LoadFailureOf(status)) {
+                events_.OnLoadFailed(started_uri_.empty() ? url() : started_uri_, failure->cause,
+                                     failure->reason);
+              }
             }
+            events_.OnLoadFinished();
             return S_OK;
           })
           .Get(),
@@ -262,24 +263,19 @@ void WinWebviewWindow::Subscribe() {
       &token);
   webview_->add_ProcessFailed(
       Callback<ICoreWebView2ProcessFailedEventHandler>(
-          [this](ICoreWebView2* webview, ICoreWebView2ProcessFailedEventArgs* args) {
-            switch (RespondToProcessFailure(args, crash_reload_,
-                                            CrashReloadPolicy::Clock::now())) {
-              case ProcessFailureResponse::kReload:
-                std::fprintf(stderr, "[shellkit] the page's process of window '%s' ended; "
-                                     "loading the page again\n", label_.c_str());
-                webview->Reload();
+          [this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
+            switch (ProcessFailureOf(args)) {
+              case ProcessFailure::kPageProcess:
+                events_.OnWebProcessEnded(WebProcessEnd::kCrashed);
                 break;
-              case ProcessFailureResponse::kShowErrorPage:
-                ShowErrorPage("页面意外退出",
-                              "The page stopped unexpectedly several times in a row.", url());
-                break;
-              case ProcessFailureResponse::kCloseWindow:
+              case ProcessFailure::kEngine:
+                // The web view is gone with the engine: nothing is left to
+                // reload or to show an error page in.
                 std::fprintf(stderr, "[shellkit] the web engine of window '%s' ended\n",
                              label_.c_str());
                 CloseWithoutAsking();
                 break;
-              case ProcessFailureResponse::kNone:
+              case ProcessFailure::kNone:
                 break;
             }
             return S_OK;
@@ -290,10 +286,10 @@ void WinWebviewWindow::Subscribe() {
   if (SUCCEEDED(webview_.As(&webview4))) {
     webview4->add_DownloadStarting(
         Callback<ICoreWebView2DownloadStartingEventHandler>(
-            [](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) {
-              std::string folder = KnownFolder(FOLDERID_Downloads);
-              if (folder.empty()) folder = KnownFolder(FOLDERID_Profile);
-              PlaceDownload(args, std::filesystem::path(Utf16(folder)));
+            [this](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) {
+              PlaceDownload(args, [this](std::string_view suggested, std::string_view suffix) {
+                return events_.OnDownloadDestination(suggested, suffix);
+              });
               return S_OK;
             })
             .Get(),
@@ -301,11 +297,19 @@ void WinWebviewWindow::Subscribe() {
   }
 }
 
-void WinWebviewWindow::ShowErrorPage(const std::string& heading, const std::string& reason,
-                                     const std::string& address) {
-  if (!webview_) return;
-  std::string html = ErrorPageHtml({.heading = heading, .reason = reason, .address = address});
-  webview_->NavigateToString(Utf16(html).c_str());
+void WinWebviewWindow::ShowErrorPage(std::string_view html) {
+  // Its address is about:blank (kErrorPageAddress).
+  if (webview_) webview_->NavigateToString(Utf16(html).c_str());
+}
+
+void WinWebviewWindow::Reload() {
+  if (webview_) webview_->Reload();
+}
+
+void WinWebviewWindow::ReloadBypassingCache() {
+  if (webview_) {
+    webview_->CallDevToolsProtocolMethod(L"Page.reload", L"{\"ignoreCache\":true}", nullptr);
+  }
 }
 
 void WinWebviewWindow::PostToPage(const std::string& text) {
@@ -319,30 +323,17 @@ void WinWebviewWindow::DeliverDocumentKey(std::string_view key) {
   PostToPage(KeyMessage(key));
 }
 
+// A key the page let through (js/shell-keys.js). The browser's own keys are
+// off, so a key the runtime does not use has nothing else to do.
 void WinWebviewWindow::OnShortcut(std::string_view text) {
   std::optional<ShortcutKey> key = ParseShortcut(text);
   if (!key || !webview_) return;
-  switch (ShellKeyActionFor(key->key, key->modifiers, fullscreen_)) {
-    case ShellKeyAction::kNone:
-      break;
-    case ShellKeyAction::kReload:
-      webview_->Reload();
-      break;
-    case ShellKeyAction::kReloadBypassingCache:
-      webview_->CallDevToolsProtocolMethod(L"Page.reload", L"{\"ignoreCache\":true}", nullptr);
-      break;
-    case ShellKeyAction::kToggleFullscreen:
-      ToggleFullscreen();
-      break;
-    case ShellKeyAction::kLeaveFullscreen:
-      if (fullscreen_) ToggleFullscreen();
-      break;
-  }
+  events_.OnUnhandledKey(key->key, key->modifiers);
 }
 
-void WinWebviewWindow::ToggleFullscreen() {
-  if (window_ == nullptr) return;
-  if (!fullscreen_) {
+void WinWebviewWindow::SetFullscreen(bool fullscreen) {
+  if (window_ == nullptr || fullscreen == fullscreen_) return;
+  if (fullscreen) {
     placement_before_fullscreen_.length = sizeof(WINDOWPLACEMENT);
     GetWindowPlacement(window_, &placement_before_fullscreen_);
     style_before_fullscreen_ = GetWindowLongPtrW(window_, GWL_STYLE);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "shellkit/core/backend.h"
-#include "shellkit/core/crash_reload.h"
 #include "shellkit/win/close_flow.h"
 #include "shellkit/win/com_object.h"
 #include "shellkit/win/webview2.h"
@@ -37,9 +36,10 @@ struct WindowContext {
 };
 
 // One top-level Win32 window holding one WebView2 controller. Engine events
-// go to the runtime's WindowEvents; the rules it follows (channel messages,
-// navigations, downloads, process failures, closing) live in files of their
-// own.
+// go to the runtime's WindowEvents, which decides about them and asks the
+// window to carry out what it decided; how the engine's events are read
+// (channel messages, navigations, downloads, process failures, closing)
+// lives in files of their own.
 class WinWebviewWindow final : public BackendWindow {
  public:
   WinWebviewWindow(const WindowContext& context, WindowSetup setup, WindowEvents& events);
@@ -52,6 +52,10 @@ class WinWebviewWindow final : public BackendWindow {
   void DeliverDocumentKey(std::string_view key) override;
   void CloseWithoutAsking() override;
   void RequestClose() override;
+  void Reload() override;
+  void ReloadBypassingCache() override;
+  void SetFullscreen(bool fullscreen) override;
+  void ShowErrorPage(std::string_view html) override;
   // Geometry (window_geometry.cc)
   std::optional<Size> inner_room() const override;
   void SetStartGeometry(const StartGeometry& geometry) override;
@@ -98,10 +102,7 @@ class WinWebviewWindow final : public BackendWindow {
   void Subscribe();
   void FitToClientArea();
   void LoadPending();
-  void ShowErrorPage(const std::string& heading, const std::string& reason,
-                     const std::string& address);
   void OnShortcut(std::string_view text);
-  void ToggleFullscreen();
   void PostToPage(const std::string& text);
 
   const WindowContext& context_;
@@ -116,12 +117,14 @@ class WinWebviewWindow final : public BackendWindow {
   std::size_t scripts_pending_ = 0;
   std::wstring pending_address_;
   std::string committed_uri_;
+  // The address of the last top-level navigation started, which a failure
+  // names.
+  std::string started_uri_;
   // The current document's bridge key, named by every event posted to it.
   std::string document_key_;
   // Counts committed documents: a reply goes only to the document that
   // sent the call.
   std::uint64_t document_ = 0;
-  CrashReloadPolicy crash_reload_;
   CloseFlow close_flow_;
   bool fullscreen_ = false;
   // The window is shown maximized the first time it is presented.

@@ -33,20 +33,19 @@ WinBackend::WinBackend(const AppConfig& config) : config_(config) {
 
 WinBackend::~WinBackend() { CoUninitialize(); }
 
-// The end of the Windows session (WM_QUERYENDSESSION) is not reported yet:
-// `session_ending` is never called here.
-std::expected<void, std::string> WinBackend::Run(std::function<void()> started,
-                                                 std::function<void()> end_requested,
-                                                 std::function<void()> /*session_ending*/) {
+// The end of the Windows session (WM_QUERYENDSESSION) and changes of the
+// network are not reported yet: AppEvents::OnSessionEnding and
+// OnNetworkChanged are never called here.
+std::expected<void, std::string> WinBackend::Run(const AppSetup& setup, AppEvents& events) {
   if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
     return std::unexpected("cannot start COM on the UI thread");
   }
-  // The task bar groups the windows under the identifier, as the Start-menu
-  // shortcut the installer makes says.
-  SetCurrentProcessExplicitAppUserModelID(Utf16(config_.identity.identifier).c_str());
+  // The task bar groups the windows under the runtime's application id, the
+  // one the Start-menu shortcut the installer makes carries.
+  SetCurrentProcessExplicitAppUserModelID(Utf16(setup.application_id).c_str());
   instance_ = SingleInstance::Claim(
       SingleInstance::NameFor(config_.identity.identifier, UserDataFolder()),
-      [&started] { started(); });
+      [&events] { events.OnStarted(); });
   if (!instance_->is_first()) {
     std::fputs("[shellkit] the program is already running: its window was brought to the "
                "front; the settings (environment variables) of this start were not applied\n",
@@ -60,11 +59,11 @@ std::expected<void, std::string> WinBackend::Run(std::function<void()> started,
   RegisterShellWindowClass(window_context_.module);
   g_ui_thread = GetCurrentThreadId();
   SetConsoleCtrlHandler(OnConsoleEnd, TRUE);
-  started();
+  events.OnStarted();
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (message.hwnd == nullptr && message.message == kEndRequestedMessage) {
-      end_requested();
+      events.OnEndRequested();
       continue;
     }
     TranslateMessage(&message);

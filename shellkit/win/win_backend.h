@@ -24,9 +24,7 @@ class WinBackend final : public Backend {
   explicit WinBackend(const AppConfig& config);
   ~WinBackend() override;
 
-  std::expected<void, std::string> Run(std::function<void()> started,
-                                       std::function<void()> end_requested,
-                                       std::function<void()> session_ending) override;
+  std::expected<void, std::string> Run(const AppSetup& setup, AppEvents& events) override;
   std::unique_ptr<BackendWindow> CreateWindow(WindowSetup setup, WindowEvents& events) override;
   void Quit() override;
   Platform& platform() override { return platform_; }

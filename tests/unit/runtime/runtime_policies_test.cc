@@ -11,6 +11,7 @@
 
 #include "shellkit/core/app_runtime.h"
 #include "shellkit/core/error_page.h"
+#include "shellkit/core/utf8_path.h"
 #include "tests/unit/fakes/fake_backend.h"
 
 namespace shellkit {
@@ -52,7 +53,12 @@ TEST(RuntimePoliciesTest, TheBackendRunsUnderTheApplicationIdOfTheIdentifier) {
   std::ostringstream log;
   AppRuntime runtime(AppParts{}, Context("com.orvane1.orvane-shell.3dshape"), backend, log);
   ASSERT_TRUE(runtime.Run().has_value());
+#ifdef _WIN32
+  // The AppUserModelID the installer's shortcut carries.
+  EXPECT_EQ(backend.app_setup.application_id, "com.orvane1.orvane-shell.3dshape");
+#else
   EXPECT_EQ(backend.app_setup.application_id, "com.orvane1.orvane_shell._3dshape");
+#endif
 }
 
 // What the window does with a key its page let go: the runtime decides, the
@@ -250,12 +256,12 @@ void Touch(const std::filesystem::path& path) { std::ofstream(path) << "x"; }
 // suggested name, and a number while the name or its temporary name is taken.
 TEST(RuntimePoliciesTest, DownloadsGoToTheDownloadFolderUnderANameOfTheirOwn) {
   TemporaryFolder home;
-  const std::filesystem::path downloads = home.path() / "下载" / "models";
+  const std::filesystem::path downloads = home.path() / PathFromUtf8("下载") / "models";
   FakeBackend backend;
   std::ostringstream log;
   backend.loop = [&](FakeBackend& b) {
     auto& platform = static_cast<testing::FakePlatform&>(b.platform());
-    platform.directories = {{"download", downloads.string()}, {"home", home.path().string()}};
+    platform.directories = {{"download", Utf8FromPath(downloads)}, {"home", Utf8FromPath(home.path())}};
     WindowEvents& events = *b.Find("main")->events;
     EXPECT_EQ(events.OnDownloadDestination("../../etc/part.step", ".part"), downloads / "part.step");
     ASSERT_TRUE(std::filesystem::is_directory(downloads));
@@ -283,7 +289,7 @@ TEST(RuntimePoliciesTest, ADownloadWithEveryNameInUseIsNotSaved) {
   std::ostringstream log;
   backend.loop = [&](FakeBackend& b) {
     static_cast<testing::FakePlatform&>(b.platform()).directories = {
-        {"download", downloads.path().string()}};
+        {"download", Utf8FromPath(downloads.path())}};
     EXPECT_EQ(b.Find("main")->events->OnDownloadDestination("part.step", ".part"), std::nullopt);
   };
   AppRuntime runtime(AppParts{}, Context(), backend, log);

@@ -36,8 +36,31 @@ class RecordingEvents final : public WindowEvents {
     messages.push_back(message.value);
     replies.push_back(std::move(reply));
   }
+  bool OnUnhandledKey(ShellKey key, KeyModifiers modifiers) override {
+    keys.push_back({key, modifiers});
+    return false;
+  }
+  void OnLoadStarted(std::string_view href) override { started.emplace_back(href); }
+  void OnLoadFailed(std::string_view address, LoadFailureCause cause,
+                    std::string_view reason) override {
+    failures.push_back({std::string(address), cause, std::string(reason)});
+  }
+  void OnWebProcessEnded(WebProcessEnd why) override { process_ends.push_back(why); }
+  std::optional<std::filesystem::path> OnDownloadDestination(std::string_view,
+                                                             std::string_view) override {
+    return std::nullopt;
+  }
+  std::optional<FileChooserFilter> OnFileChooserRequested(std::string_view) override {
+    return std::nullopt;
+  }
   void OnClosing() override { ++closings; }
   void OnClosed() override { closed = true; }
+
+  struct Failure {
+    std::string address;
+    LoadFailureCause cause;
+    std::string reason;
+  };
 
   BackendWindow* window = nullptr;
   int closings = 0;
@@ -47,6 +70,10 @@ class RecordingEvents final : public WindowEvents {
   std::vector<BridgeReplySink> replies;
   int loads_finished = 0;
   bool closed = false;
+  std::vector<ShortcutKey> keys;
+  std::vector<std::string> started;
+  std::vector<Failure> failures;
+  std::vector<WebProcessEnd> process_ends;
 };
 
 class WebviewWindowTest : public ::testing::Test {
@@ -183,23 +210,39 @@ TEST_F(WebviewWindowTest, FileNavigationsAreCancelledAndNewWindowsStayInTheWindo
   EXPECT_EQ(webview().navigations.back(), L"https://www.orvane.com/p/model/7");
 }
 
-TEST_F(WebviewWindowTest, EndedPageProcessesReloadThreeTimesThenTheErrorPageShows) {
+// The page's process ending is reported, and the runtime's answers reach the
+// engine; the engine's own end closes the window, which holds nothing then.
+TEST_F(WebviewWindowTest, AnEndedPageProcessIsReportedAndReloadAndErrorPageReachTheEngine) {
   webview().CommitDocument(L"https://www.orvane.com/p/home");
-  for (int i = 0; i < 4; ++i) {
-    webview().FailProcess(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED);
-  }
-  EXPECT_EQ(webview().reloads, 3);
-  ASSERT_EQ(webview().documents.size(), 1u);
-  EXPECT_NE(webview().documents[0].find(L"页面意外退出"), std::wstring::npos);
+  webview().FailProcess(COREWEBVIEW2_PROCESS_FAILED_KIND_GPU_PROCESS_EXITED);
+  webview().FailProcess(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED);
+  EXPECT_EQ(events_.process_ends, std::vector<WebProcessEnd>{WebProcessEnd::kCrashed});
+  EXPECT_EQ(webview().reloads, 0);
+  window_->Reload();
+  EXPECT_EQ(webview().reloads, 1);
+  window_->ShowErrorPage("<p>页面意外退出</p>");
+  EXPECT_EQ(webview().documents, std::vector<std::wstring>{L"<p>页面意外退出</p>"});
+  EXPECT_FALSE(events_.closed);
+  webview().FailProcess(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
+  EXPECT_TRUE(events_.closed);
 }
 
-TEST_F(WebviewWindowTest, AFailedLoadShowsTheErrorPageACancelledOneDoesNot) {
+// A failed load is reported with the address that was being loaded, before
+// the load's end, as on WebKit; a cancelled one is not; the backend shows
+// no error page of its own.
+TEST_F(WebviewWindowTest, AFailedLoadIsReportedWithItsAddressACancelledOneIsNot) {
+  webview().StartNavigation(L"https://www.orvane.com/p/home");
+  EXPECT_EQ(events_.started, std::vector<std::string>{"https://www.orvane.com/p/home"});
   webview().CompleteNavigation(false, COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED);
-  EXPECT_TRUE(webview().documents.empty());
+  EXPECT_TRUE(events_.failures.empty());
+  EXPECT_EQ(events_.loads_finished, 1);
+  webview().StartNavigation(L"https://www.orvane.com/p/模型");
   webview().CompleteNavigation(false, COREWEBVIEW2_WEB_ERROR_STATUS_CANNOT_CONNECT);
-  ASSERT_EQ(webview().documents.size(), 1u);
-  EXPECT_NE(webview().documents[0].find(L"无法打开页面"), std::wstring::npos);
+  ASSERT_EQ(events_.failures.size(), 1u);
+  EXPECT_EQ(events_.failures[0].address, "https://www.orvane.com/p/\xe6\xa8\xa1\xe5\x9e\x8b");
+  EXPECT_EQ(events_.failures[0].cause, LoadFailureCause::kConnectionRefused);
   EXPECT_EQ(events_.loads_finished, 2);
+  EXPECT_TRUE(webview().documents.empty());
 }
 
 TEST_F(WebviewWindowTest, TheStartGeometrySetsTheClientAreaAndTheNormalSizeOutlivesMaximizing) {
@@ -241,17 +284,27 @@ TEST_F(WebviewWindowTest, ACloseRequestAsksThePageAndClosesOnlyWhenItLeaves) {
   EXPECT_EQ(windows_gone_, 1);
 }
 
-TEST_F(WebviewWindowTest, ShortcutsThePageLetThroughReloadAndToggleFullScreen) {
+// Keys the page let through are reported as they are; what they do is the
+// runtime's, and the window carries it out.
+TEST_F(WebviewWindowTest, KeysThePageLetThroughAreReportedAndTheWindowCarriesOutTheAnswer) {
   webview().CommitDocument(L"https://www.orvane.com/p/home");
   webview().ReceiveMessage(L"https://www.orvane.com/p/home", L"shortcut\nF5 ");
-  webview().ReceiveMessage(L"https://www.orvane.com/p/home", L"shortcut\nR c");
-  EXPECT_EQ(webview().reloads, 2);
   webview().ReceiveMessage(L"https://www.orvane.com/p/home", L"shortcut\nR cs");
+  ASSERT_EQ(events_.keys.size(), 2u);
+  EXPECT_EQ(events_.keys[0].key, ShellKey::kF5);
+  EXPECT_FALSE(events_.keys[0].modifiers.control);
+  EXPECT_EQ(events_.keys[1].key, ShellKey::kR);
+  EXPECT_TRUE(events_.keys[1].modifiers.control);
+  EXPECT_TRUE(events_.keys[1].modifiers.shift);
+  EXPECT_EQ(webview().reloads, 0);
+  window_->ReloadBypassingCache();
   EXPECT_EQ(webview().protocol_calls, std::vector<std::wstring>{L"Page.reload"});
-  webview().ReceiveMessage(L"https://www.orvane.com/p/home", L"shortcut\nF11 ");
+  window_->SetFullscreen(true);
   EXPECT_TRUE(window_->is_fullscreen());
-  webview().ReceiveMessage(L"https://www.orvane.com/p/home", L"shortcut\nEscape ");
+  EXPECT_EQ(GetWindowLongPtrW(window_->hwnd(), GWL_STYLE) & WS_CAPTION, 0);
+  window_->SetFullscreen(false);
   EXPECT_FALSE(window_->is_fullscreen());
+  EXPECT_NE(GetWindowLongPtrW(window_->hwnd(), GWL_STYLE) & WS_CAPTION, 0);
 }
 
 }  // namespace
