@@ -1,10 +1,13 @@
 #include "shellkit/core/app_runtime.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 
 #include "shellkit/core/app_id.h"
+#include "shellkit/core/close_policy.h"
 #include "shellkit/core/data_directory.h"
 #include "shellkit/core/download_destination.h"
 #include "shellkit/core/error_page.h"
@@ -145,7 +148,15 @@ class AppRuntime::Window final : public WindowEvents {
                     .url = document.href};
     if (!runtime_.context_.permissions.AllowsCommand(kListenCommand, page)) return;
     if (!runtime_.listeners_.Listens(endpoint_.window_label(), event)) return;
-    view_->EmitToPage(event, payload);
+    DeliverEvent(event, payload);
+  }
+
+  // An event goes to the document shown now, named by its bridge key; a
+  // document without a key (none could be made) or a closed window gets none.
+  void DeliverEvent(std::string_view event, const Json& payload) {
+    const std::string& key = endpoint_.document().key;
+    if (closed_ || key.empty()) return;
+    view_->DeliverEvent(key, event, payload);
   }
 
   // The window's own keys (ShellKeyActionFor).
@@ -211,6 +222,26 @@ class AppRuntime::Window final : public WindowEvents {
     return FileChooserFilterFor(accept);
   }
 
+  // CloseRequestPolicy: the page has its say before the window closes, the
+  // user decides a leave/stay question however long it takes, and a page
+  // that does not answer within the limit is closed anyway.
+  void OnCloseRequested() override {
+    FollowClose(close_policy_.OnCloseRequest(CloseRequestPolicy::Clock::now()));
+  }
+
+  bool OnLeaveQuestion() override {
+    CloseRequestPolicy::Question question = close_policy_.OnQuestionRaised();
+    // A question shown stops the wait for the page.
+    WaitForThePageToClose();
+    return question == CloseRequestPolicy::Question::kShow;
+  }
+
+  void OnLeaveQuestionAnswered(bool leave) override {
+    FollowClose(close_policy_.OnQuestionAnswered(leave));
+  }
+
+  void OnPageAgreedToClose() override { view_->Close(); }
+
   // Keeps the size and state the user leaves the window in for the next run.
   void OnClosing() override {
     WebviewWindow::Size normal = view_->normal_inner_size();
@@ -225,11 +256,50 @@ class AppRuntime::Window final : public WindowEvents {
 
   void OnClosed() override {
     closed_ = true;
+    close_deadline_.reset();
     runtime_.listeners_.DocumentGone(endpoint_.window_label());
     endpoint_.Close();
   }
 
  private:
+  void FollowClose(CloseRequestPolicy::Action action) {
+    switch (action) {
+      case CloseRequestPolicy::Action::kAskPage:
+        view_->AskPageToClose();
+        WaitForThePageToClose();
+        break;
+      case CloseRequestPolicy::Action::kWait:
+        break;
+      case CloseRequestPolicy::Action::kClose:
+        close_deadline_.reset();
+        view_->Close();
+        break;
+      case CloseRequestPolicy::Action::kCloseNow:
+        close_deadline_.reset();
+        runtime_.log_ << "[shellkit] the page did not answer the close request in time; closing"
+                      << std::endl;
+        view_->CloseEndingPage();
+        break;
+    }
+  }
+
+  // Arms the call that closes a page that has not answered by the policy's
+  // deadline; none while there is no deadline. A backend that cannot tell
+  // when the engine shows its own leave/stay question gets none either: the
+  // question may be on the screen.
+  void WaitForThePageToClose() {
+    close_deadline_.reset();
+    std::optional<CloseRequestPolicy::Clock::time_point> deadline = close_policy_.deadline();
+    if (closed_ || !deadline || !view_->reports_leave_questions()) return;
+    auto wait = std::chrono::ceil<std::chrono::milliseconds>(*deadline -
+                                                             CloseRequestPolicy::Clock::now());
+    close_deadline_ = runtime_.backend_.CallLater(
+        std::max(wait, std::chrono::milliseconds(0)), [this, at = *deadline] {
+          // The loop calls no earlier than asked: the deadline has come.
+          FollowClose(close_policy_.OnTick(std::max(at, CloseRequestPolicy::Clock::now())));
+        });
+  }
+
   AppRuntime& runtime_;
   BridgeEndpoint endpoint_;
   std::filesystem::path state_file_;
@@ -240,6 +310,9 @@ class AppRuntime::Window final : public WindowEvents {
   std::string committed_href_;
   CrashReloadPolicy crash_reload_;
   NetworkReturnReload network_return_;
+  CloseRequestPolicy close_policy_;
+  // While the page is asked to close: the call that closes it at the deadline.
+  std::unique_ptr<PendingCall> close_deadline_;
   bool closed_ = false;
 };
 
@@ -274,6 +347,12 @@ std::vector<WebviewWindow*> AppRuntime::webview_windows() {
   std::vector<WebviewWindow*> all;
   for (auto& [label, window] : windows_) all.push_back(window->view());
   return all;
+}
+
+void AppRuntime::EmitToPage(std::string_view label, std::string_view event,
+                            const Json& payload) {
+  auto it = windows_.find(label);
+  if (it != windows_.end()) it->second->DeliverEvent(event, payload);
 }
 
 const BridgeEndpoint* AppRuntime::FindEndpoint(std::string_view label) const {

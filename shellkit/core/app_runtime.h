@@ -41,6 +41,7 @@ class AppRuntime final : public AppHandle, private AppEvents {
   const AppConfig& config() const override { return context_.config; }
   const PermissionChecker& permissions() const override { return context_.permissions; }
   PageListeners& page_listeners() override { return listeners_; }
+  void EmitToPage(std::string_view label, std::string_view event, const Json& payload) override;
 
   // The bridge endpoint of the window `label`; null when there is none.
   const BridgeEndpoint* FindEndpoint(std::string_view label) const;

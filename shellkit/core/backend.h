@@ -1,6 +1,7 @@
 #ifndef SHELLKIT_CORE_BACKEND_H_
 #define SHELLKIT_CORE_BACKEND_H_
 
+#include <chrono>
 #include <expected>
 #include <filesystem>
 #include <functional>
@@ -70,6 +71,17 @@ class WindowEvents {
       std::string_view suggested, std::string_view temporary_suffix) = 0;
   // The page's file input of `accept` asks for a chooser: its filter; none: the engine's own.
   virtual std::optional<FileChooserFilter> OnFileChooserRequested(std::string_view accept) = 0;
+  // The user asks to close the window (its close button, Alt+F4, the system's
+  // close; RequestClose).
+  virtual void OnCloseRequested() = 0;
+  // The engine raises a leave/stay question (for a close, or for the page's
+  // own navigation): true: the backend shows it and reports the answer
+  // (OnLeaveQuestionAnswered); false: it answers "stay" at once, unseen.
+  virtual bool OnLeaveQuestion() = 0;
+  // The user answered the leave/stay question shown.
+  virtual void OnLeaveQuestionAnswered(bool leave) = 0;
+  // The page asked to close agreed to (its beforeunload handlers let it go).
+  virtual void OnPageAgreedToClose() = 0;
   // The window is about to go; its geometry can still be read.
   virtual void OnClosing() = 0;
   // The window and its web view are gone.
@@ -84,6 +96,10 @@ class BackendWindow : public WebviewWindow {
   virtual void Present() = 0;
   // Hands the document's bridge key to the page-side channel, out of page code's reach.
   virtual void DeliverDocumentKey(std::string_view key) = 0;
+  // Carries a named event to the document whose bridge key is `key`: its
+  // page-side channel hands it to the page's listeners only while `key` is
+  // its document's key (the engine may show a newer document by then).
+  virtual void DeliverEvent(std::string_view key, std::string_view event, const Json& payload) = 0;
   // Closes the window at once, without asking its page (the program is ending).
   virtual void CloseWithoutAsking() = 0;
   // Loads the current page again.
@@ -96,6 +112,18 @@ class BackendWindow : public WebviewWindow {
   virtual void ShowErrorPage(std::string_view html) = 0;
   // Asks the window to close as its close button does: its page may ask the user first.
   virtual void RequestClose() = 0;
+  // Asks the page whether it may close (its beforeunload handlers): the
+  // backend reports OnPageAgreedToClose, or a leave/stay question.
+  virtual void AskPageToClose() = 0;
+  // Closes the window the page agreed to leave, or the user chose to leave;
+  // the page's unload handlers still run.
+  virtual void Close() = 0;
+  // Closes the window whose page did not answer a close in time, ending its
+  // web process with it.
+  virtual void CloseEndingPage() = 0;
+  // Whether the backend hears of the engine's leave/stay questions before
+  // they are answered (OnLeaveQuestion).
+  virtual bool reports_leave_questions() const = 0;
   // The largest inner size fitting the work area of the monitor it opens on; none if unknown.
   virtual std::optional<Size> inner_room() const = 0;
   // Before the window is first shown: its inner size, maximized or not.
@@ -124,6 +152,12 @@ class AppEvents {
   virtual void OnNetworkChanged(bool available) = 0;
 };
 
+// A call the event loop makes later; dropping it before then cancels it.
+class PendingCall {
+ public:
+  virtual ~PendingCall() = default;
+};
+
 // The engine- and toolkit-specific half of the application, in the spirit of
 // a platform delegate: the runtime decides, the backend only carries out.
 class Backend {
@@ -136,6 +170,10 @@ class Backend {
                                                       WindowEvents& events) = 0;
   // Ends the event loop soon; Run then returns.
   virtual void Quit() = 0;
+  // Makes the event loop call `call` once `delay` has passed (not before),
+  // unless the returned handle is dropped first.
+  [[nodiscard]] virtual std::unique_ptr<PendingCall> CallLater(std::chrono::milliseconds delay,
+                                                               std::function<void()> call) = 0;
   // The system services built-in commands use.
   virtual Platform& platform() = 0;
   // The user's data folder, under which relative profile folders go; empty if unknown.

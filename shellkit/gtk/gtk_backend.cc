@@ -7,6 +7,7 @@
 #include "shellkit/gtk/quit_signals.h"
 #include "shellkit/gtk/session_end.h"
 #include "shellkit/gtk/single_instance.h"
+#include "shellkit/gtk/timeout_call.h"
 #include "shellkit/gtk/webview_window.h"
 #include "shellkit/gtk/window_icon.h"
 
@@ -78,6 +79,11 @@ void GtkBackend::Finish() {
 
 void GtkBackend::Quit() {
   if (app_) g_application_quit(G_APPLICATION(app_.get()));
+}
+
+std::unique_ptr<PendingCall> GtkBackend::CallLater(std::chrono::milliseconds delay,
+                                                  std::function<void()> call) {
+  return std::make_unique<TimeoutCall>(delay, std::move(call));
 }
 
 std::string GtkBackend::UserDataFolder() const {

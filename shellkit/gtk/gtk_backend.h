@@ -24,6 +24,8 @@ class GtkBackend final : public Backend {
   std::expected<void, std::string> Run(const AppSetup& setup, AppEvents& events) override;
   std::unique_ptr<BackendWindow> CreateWindow(WindowSetup setup, WindowEvents& events) override;
   void Quit() override;
+  std::unique_ptr<PendingCall> CallLater(std::chrono::milliseconds delay,
+                                         std::function<void()> call) override;
   Platform& platform() override { return platform_; }
   // After Run, once the runtime's windows are gone: lets go of the engine
   // and waits (a few seconds at most) for its network process to write out

@@ -60,7 +60,7 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
   if (config.fullscreen) gtk_window_fullscreen(window_);
   gtk_window_set_child(window_, WrapWithDownloadNotices(view_, session_.get()));
   g_signal_connect(window_, "destroy", G_CALLBACK(OnDestroy), this);
-  close_guard_ = std::make_unique<CloseRequestGuard>(window_, view_);
+  close_guard_ = std::make_unique<CloseRequestGuard>(window_, view_, events_);
   file_chooser_ =
       std::make_unique<FileInputChooser>(content_manager_.get(), view_, window_, events_);
   InstallShellKeys(window_, events_);
@@ -105,7 +105,6 @@ void GtkWebviewWindow::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event,
   } else if (event == WEBKIT_LOAD_COMMITTED) {
     const char* uri = webkit_web_view_get_uri(view);
     window->committed_uri_ = uri != nullptr ? uri : "";
-    window->document_key_.clear();
     window->events_.OnDocumentCommitted(window->committed_uri_);
   } else if (event == WEBKIT_LOAD_FINISHED) {
     window->events_.OnLoadFinished();
@@ -153,6 +152,18 @@ void GtkWebviewWindow::CloseWithoutAsking() {
   if (window_ != nullptr) close_guard_->CloseWithoutAsking();
 }
 
+void GtkWebviewWindow::AskPageToClose() {
+  if (window_ != nullptr) close_guard_->AskPage();
+}
+
+void GtkWebviewWindow::Close() {
+  if (window_ != nullptr) close_guard_->CloseOnceThePageResponds();
+}
+
+void GtkWebviewWindow::CloseEndingPage() {
+  if (window_ != nullptr) close_guard_->EndUnresponsivePage();
+}
+
 void GtkWebviewWindow::Reload() {
   if (view_ != nullptr) webkit_web_view_reload(view_);
 }
@@ -177,7 +188,6 @@ void GtkWebviewWindow::ShowErrorPage(std::string_view html) {
 }
 
 void GtkWebviewWindow::DeliverDocumentKey(std::string_view key) {
-  document_key_ = key;
   if (view_ != nullptr) IpcChannel::DeliverKey(view_, key);
 }
 
@@ -199,12 +209,11 @@ void GtkWebviewWindow::EvaluateScript(std::string_view script) {
                                       nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
-// Delivered by the shell's own script in the page, and only if the page is
-// still the document whose key the delivery names: the web process may show
-// a newer document by the time the script runs.
-void GtkWebviewWindow::EmitToPage(std::string_view event, const Json& payload) {
-  if (view_ == nullptr || document_key_.empty()) return;
-  IpcChannel::EvaluateInShellWorld(view_, EventDeliveryScript(document_key_, event, payload));
+// A script in the shell's own world, where the channel checks the key.
+void GtkWebviewWindow::DeliverEvent(std::string_view key, std::string_view event,
+                                    const Json& payload) {
+  if (view_ == nullptr) return;
+  IpcChannel::EvaluateInShellWorld(view_, EventDeliveryScript(key, event, payload));
 }
 
 }  // namespace shellkit::gtk

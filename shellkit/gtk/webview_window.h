@@ -32,12 +32,17 @@ class GtkWebviewWindow final : public BackendWindow {
   // BackendWindow
   void Present() override;
   void DeliverDocumentKey(std::string_view key) override;
+  void DeliverEvent(std::string_view key, std::string_view event, const Json& payload) override;
   void CloseWithoutAsking() override;
   void Reload() override;
   void ReloadBypassingCache() override;
   void SetFullscreen(bool fullscreen) override;
   void ShowErrorPage(std::string_view html) override;
   void RequestClose() override;
+  void AskPageToClose() override;
+  void Close() override;
+  void CloseEndingPage() override;
+  bool reports_leave_questions() const override { return true; }
   std::optional<Size> inner_room() const override;
   void SetStartGeometry(const StartGeometry& geometry) override;
   Size normal_inner_size() const override;
@@ -47,7 +52,6 @@ class GtkWebviewWindow final : public BackendWindow {
   std::string url() const override;
   std::expected<void, std::string> Navigate(const Url& url) override;
   void EvaluateScript(std::string_view script) override;
-  void EmitToPage(std::string_view event, const Json& payload) override;
   std::string title() const override;
   Size inner_size() const override;
   Size outer_size() const override;
@@ -88,8 +92,6 @@ class GtkWebviewWindow final : public BackendWindow {
   std::unique_ptr<PageFailures> failures_;
   // Address of the document now shown, as committed by the engine.
   std::string committed_uri_;
-  // The bridge key of that document: events are delivered for it only.
-  std::string document_key_;
   // The runtime decides whether the page may hear of the files.
   FileDropReporter file_drop_{[this](std::string_view event, const Json& payload) {
     events_.OnFileDragEvent(event, payload);

@@ -222,8 +222,8 @@ void WinWebviewWindow::Subscribe() {
               CoTaskText text(raw);
               if (text) uri = text.get();
             }
-            if (close_flow_.OnNavigationStarting(uri) == CloseFlow::Action::kCloseNow) {
-              CloseWithoutAsking();
+            if (close_flow_.OnNavigationStarting(uri) == CloseFlow::Answer::kAgreed) {
+              events_.OnPageAgreedToClose();
               return S_OK;
             }
             started_uri_ = Utf8(uri);
@@ -237,11 +237,15 @@ void WinWebviewWindow::Subscribe() {
           [this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) {
             BOOL success = FALSE;
             args->get_IsSuccess(&success);
-            close_flow_.OnNavigationCompleted(success);
             COREWEBVIEW2_WEB_ERROR_STATUS status = COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN;
             args->get_WebErrorStatus(&status);
-            // As WebKit does: the failure first, then the end of the load.
-            if (!success) {
+            if (close_flow_.OnNavigationCompleted(success) == CloseFlow::Answer::kStayed) {
+              // The engine asked and the user answered: the runtime hears
+              // both now (what it says about showing the question is moot).
+              events_.OnLeaveQuestion();
+              events_.OnLeaveQuestionAnswered(false);
+            } else if (!success) {
+              // As WebKit does: the failure first, then the end of the load.
               if (std::optional<LoadFailure> failure = LoadFailureOf(status)) {
                 events_.OnLoadFailed(started_uri_.empty() ? url() : started_uri_, failure->cause,
                                      failure->reason);
@@ -319,7 +323,6 @@ void WinWebviewWindow::PostToPage(const std::string& text) {
 void WinWebviewWindow::DeliverDocumentKey(std::string_view key) {
   // Never through ExecuteScript: a script runs in the page's own world,
   // where page code could read the key.
-  document_key_ = std::string(key);
   PostToPage(KeyMessage(key));
 }
 
@@ -380,6 +383,21 @@ void WinWebviewWindow::RequestClose() {
   if (window_ != nullptr) PostMessageW(window_, WM_CLOSE, 0, 0);
 }
 
+void WinWebviewWindow::AskPageToClose() {
+  if (!webview_) {
+    // No page to ask.
+    events_.OnPageAgreedToClose();
+    return;
+  }
+  close_flow_.OnAsked();
+  webview_->Navigate(std::wstring(CloseFlow::kLeaveAddress).c_str());
+}
+
+void WinWebviewWindow::Close() { CloseWithoutAsking(); }
+
+// Closing the controller ends the engine's processes of the window.
+void WinWebviewWindow::CloseEndingPage() { CloseWithoutAsking(); }
+
 std::string WinWebviewWindow::url() const {
   if (!webview_) return committed_uri_;
   return ReadCoTaskText([this](LPWSTR* out) { return webview_->get_Source(out); });
@@ -396,10 +414,11 @@ void WinWebviewWindow::EvaluateScript(std::string_view script) {
   if (webview_) webview_->ExecuteScript(Utf16(script).c_str(), nullptr);
 }
 
-void WinWebviewWindow::EmitToPage(std::string_view event, const Json& payload) {
+void WinWebviewWindow::DeliverEvent(std::string_view key, std::string_view event,
+                                    const Json& payload) {
   // Posted like the key, never run as a script: a script would carry the
   // document's key into the page's world.
-  PostToPage(EventMessage(document_key_, event, payload));
+  PostToPage(EventMessage(key, event, payload));
 }
 
 LRESULT CALLBACK ShellWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -425,17 +444,7 @@ LRESULT WinWebviewWindow::Handle(HWND window, UINT message, WPARAM wparam, LPARA
       return 0;
     }
     case WM_CLOSE:
-      if (!is_closable()) return 0;
-      switch (close_flow_.OnCloseRequest(webview_ != nullptr)) {
-        case CloseFlow::Action::kAskPage:
-          webview_->Navigate(std::wstring(CloseFlow::kLeaveAddress).c_str());
-          break;
-        case CloseFlow::Action::kCloseNow:
-          CloseWithoutAsking();
-          break;
-        default:
-          break;
-      }
+      if (is_closable()) events_.OnCloseRequested();
       return 0;
     case WM_DESTROY: {
       events_.OnClosing();

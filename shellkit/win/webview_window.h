@@ -50,8 +50,15 @@ class WinWebviewWindow final : public BackendWindow {
   // BackendWindow
   void Present() override;
   void DeliverDocumentKey(std::string_view key) override;
+  void DeliverEvent(std::string_view key, std::string_view event, const Json& payload) override;
   void CloseWithoutAsking() override;
   void RequestClose() override;
+  void AskPageToClose() override;
+  void Close() override;
+  void CloseEndingPage() override;
+  // The engine shows its own leave/stay question (its default script
+  // dialogs) and tells nothing of it until the user answered.
+  bool reports_leave_questions() const override { return false; }
   void Reload() override;
   void ReloadBypassingCache() override;
   void SetFullscreen(bool fullscreen) override;
@@ -66,7 +73,6 @@ class WinWebviewWindow final : public BackendWindow {
   std::string url() const override;
   std::expected<void, std::string> Navigate(const Url& url) override;
   void EvaluateScript(std::string_view script) override;
-  void EmitToPage(std::string_view event, const Json& payload) override;
   std::string title() const override;
   Size inner_size() const override;
   Size outer_size() const override;
@@ -120,8 +126,6 @@ class WinWebviewWindow final : public BackendWindow {
   // The address of the last top-level navigation started, which a failure
   // names.
   std::string started_uri_;
-  // The current document's bridge key, named by every event posted to it.
-  std::string document_key_;
   // Counts committed documents: a reply goes only to the document that
   // sent the call.
   std::uint64_t document_ = 0;

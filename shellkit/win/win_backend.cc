@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "shellkit/win/runtime_missing.h"
+#include "shellkit/win/timer_call.h"
 #include "shellkit/win/wide_text.h"
 #include "shellkit/win/window_class.h"
 
@@ -89,6 +90,11 @@ std::unique_ptr<BackendWindow> WinBackend::CreateWindow(WindowSetup setup,
 }
 
 void WinBackend::Quit() { PostQuitMessage(0); }
+
+std::unique_ptr<PendingCall> WinBackend::CallLater(std::chrono::milliseconds delay,
+                                                   std::function<void()> call) {
+  return std::make_unique<TimerCall>(delay, std::move(call));
+}
 
 std::string WinBackend::UserDataFolder() const { return KnownFolder(FOLDERID_LocalAppData); }
 

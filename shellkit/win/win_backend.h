@@ -27,6 +27,8 @@ class WinBackend final : public Backend {
   std::expected<void, std::string> Run(const AppSetup& setup, AppEvents& events) override;
   std::unique_ptr<BackendWindow> CreateWindow(WindowSetup setup, WindowEvents& events) override;
   void Quit() override;
+  std::unique_ptr<PendingCall> CallLater(std::chrono::milliseconds delay,
+                                         std::function<void()> call) override;
   Platform& platform() override { return platform_; }
   std::string UserDataFolder() const override;
 

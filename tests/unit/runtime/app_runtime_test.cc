@@ -322,6 +322,38 @@ TEST(AppRuntimeTest, ListenRecordsBelongToTheDocumentAndGoWithIt) {
   ASSERT_TRUE(app.Run().has_value());
 }
 
+// Which document an event is for is the runtime's: the one shown now, named
+// to the backend by its bridge key, so that an event never reaches a
+// document that came after it; a closed window gets none.
+TEST(AppRuntimeTest, AnEventGoesToTheDocumentShownNowNamedByItsKey) {
+  FakeBackend backend;
+  std::ostringstream log;
+  AppRuntime* runtime = nullptr;
+  backend.loop = [&](FakeBackend& b) {
+    FakeBackend::Created* main = b.Find("main");
+    FakePage page(*main);
+    page.Commit(kListeningSite);
+    const std::string first_key = page.key();
+    ASSERT_FALSE(first_key.empty());
+    runtime->EmitToPage("main", "model-saved", Json{{"id", 7}});
+    page.Commit(kListeningSite);
+    ASSERT_NE(page.key(), first_key);
+    runtime->EmitToPage("main", "model-saved", Json{{"id", 8}});
+    runtime->EmitToPage("nowhere", "model-saved", Json{{"id", 9}});
+    ASSERT_EQ(main->window->emitted.size(), 2u);
+    EXPECT_EQ(main->window->emitted[0].key, first_key);
+    EXPECT_EQ(main->window->emitted[0].payload, (Json{{"id", 7}}));
+    EXPECT_EQ(main->window->emitted[1].key, page.key());
+    EXPECT_EQ(main->window->emitted[1].event, "model-saved");
+    main->events->OnClosed();
+    runtime->EmitToPage("main", "model-saved", Json{{"id", 10}});
+    EXPECT_EQ(main->window->emitted.size(), 2u);
+  };
+  AppRuntime app(EventParts(), Context(kListenTable), backend, log);
+  runtime = &app;
+  ASSERT_TRUE(app.Run().has_value());
+}
+
 TEST(AppRuntimeTest, ADocumentListensToAtMostTheCappedNumberOfNames) {
   FakeBackend backend;
   std::ostringstream log;
@@ -403,7 +435,10 @@ TEST(AppRuntimeTest, DraggedFilesReachOnlyADocumentThatMayListenAndListens) {
       std::vector<std::string> expected;
       if (c.delivered) expected = {std::string(kDragEnterEvent), std::string(kDragDropEvent)};
       EXPECT_EQ(heard, expected);
-      for (const auto& emitted : main->window->emitted) EXPECT_EQ(emitted.payload, payload);
+      for (const auto& emitted : main->window->emitted) {
+        EXPECT_EQ(emitted.payload, payload);
+        EXPECT_EQ(emitted.key, page.key());
+      }
     };
     AppRuntime runtime(EventParts(), Context(kListenTable), backend, log);
     ASSERT_TRUE(runtime.Run().has_value());

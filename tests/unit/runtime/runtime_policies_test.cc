@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -227,6 +229,127 @@ TEST(RuntimePoliciesTest, AFileInputsExtensionsBecomeTheChoosersFilter) {
     EXPECT_EQ(filter->extensions, (std::vector<std::string>{"step", "stp"}));
     EXPECT_EQ(events.OnFileChooserRequested("image/png,image/*"), std::nullopt);
     EXPECT_EQ(events.OnFileChooserRequested(""), std::nullopt);
+  };
+  AppRuntime runtime(AppParts{}, Context(), backend, log);
+  ASSERT_TRUE(runtime.Run().has_value());
+}
+
+// A close request asks the page, and a page that neither agrees nor raises
+// a leave/stay question within three seconds is closed, its web process
+// ended with it.
+TEST(RuntimePoliciesTest, APageThatDoesNotAnswerACloseInThreeSecondsIsClosed) {
+  FakeBackend backend;
+  std::ostringstream log;
+  backend.loop = [&](FakeBackend& b) {
+    FakeBackend::Created* main = b.Find("main");
+    main->events->OnCloseRequested();
+    EXPECT_EQ(main->window->pages_asked_to_close, 1);
+    // Asked again meanwhile: the wait is not started over.
+    main->events->OnCloseRequested();
+    EXPECT_EQ(main->window->pages_asked_to_close, 1);
+    std::vector<std::chrono::milliseconds> delays = b.PendingDelays();
+    ASSERT_EQ(delays.size(), 1u);
+    EXPECT_LE(delays[0], std::chrono::milliseconds(3000));
+    EXPECT_GT(delays[0], std::chrono::milliseconds(2000));
+    EXPECT_EQ(main->window->closes_ending_page, 0);
+    b.RunPendingCalls();
+    EXPECT_EQ(main->window->closes_ending_page, 1);
+    EXPECT_EQ(main->window->closes, 0);
+  };
+  AppRuntime runtime(AppParts{}, Context(), backend, log);
+  ASSERT_TRUE(runtime.Run().has_value());
+  EXPECT_EQ(LogAfterStart(log),
+            "[shellkit] the page did not answer the close request in time; closing\n");
+}
+
+// What the window does as the page and the user answer a close: the page's
+// consent or the user's "leave" closes it, "stay" keeps it, and a question
+// on the screen is decided by the user however long it takes.
+TEST(RuntimePoliciesTest, ThePageAndTheUserDecideACloseTheRuntimeCarriesItOut) {
+  struct Case {
+    const char* name;
+    std::function<void(WindowEvents&)> steps;
+    int pages_asked;
+    int closes;
+    // Whether a call is still waiting to close the page at the deadline.
+    bool deadline_pending;
+  };
+  const std::vector<Case> cases = {
+      {"the page agrees",
+       [](WindowEvents& e) {
+         e.OnCloseRequested();
+         e.OnPageAgreedToClose();
+       },
+       1, 1, true},
+      {"the user leaves",
+       [](WindowEvents& e) {
+         e.OnCloseRequested();
+         EXPECT_TRUE(e.OnLeaveQuestion());
+         e.OnLeaveQuestionAnswered(true);
+       },
+       1, 1, false},
+      {"the user stays, then closes again",
+       [](WindowEvents& e) {
+         e.OnCloseRequested();
+         EXPECT_TRUE(e.OnLeaveQuestion());
+         e.OnLeaveQuestionAnswered(false);
+         e.OnCloseRequested();
+       },
+       2, 0, true},
+      {"the page's own question while the close question is open is answered unseen",
+       [](WindowEvents& e) {
+         e.OnCloseRequested();
+         EXPECT_TRUE(e.OnLeaveQuestion());
+         EXPECT_FALSE(e.OnLeaveQuestion());
+       },
+       1, 0, false},
+      {"a question of the page's navigation answers a close asked meanwhile",
+       [](WindowEvents& e) {
+         EXPECT_TRUE(e.OnLeaveQuestion());
+         e.OnCloseRequested();
+         e.OnLeaveQuestionAnswered(true);
+       },
+       0, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeBackend backend;
+    std::ostringstream log;
+    backend.loop = [&](FakeBackend& b) {
+      FakeBackend::Created* main = b.Find("main");
+      c.steps(*main->events);
+      EXPECT_EQ(main->window->pages_asked_to_close, c.pages_asked);
+      EXPECT_EQ(main->window->closes, c.closes);
+      EXPECT_EQ(b.PendingDelays().size(), c.deadline_pending ? 1u : 0u);
+      // Whatever is still pending goes with the window.
+      main->events->OnClosed();
+      b.RunPendingCalls();
+      EXPECT_EQ(main->window->closes_ending_page, 0);
+    };
+    AppRuntime runtime(AppParts{}, Context(), backend, log);
+    ASSERT_TRUE(runtime.Run().has_value());
+    EXPECT_EQ(LogAfterStart(log), "");
+  }
+}
+
+// A backend whose engine shows its own leave/stay question without telling
+// gets no deadline: the question may be on the screen, the user deciding.
+TEST(RuntimePoliciesTest, NoDeadlineWhereTheBackendCannotSeeTheLeaveQuestion) {
+  FakeBackend backend;
+  std::ostringstream log;
+  backend.loop = [&](FakeBackend& b) {
+    FakeBackend::Created* main = b.Find("main");
+    main->window->sees_leave_questions = false;
+    main->events->OnCloseRequested();
+    EXPECT_EQ(main->window->pages_asked_to_close, 1);
+    EXPECT_TRUE(b.PendingDelays().empty());
+    // The user stayed: the engine's question was answered.
+    main->events->OnLeaveQuestion();
+    main->events->OnLeaveQuestionAnswered(false);
+    main->events->OnCloseRequested();
+    EXPECT_EQ(main->window->pages_asked_to_close, 2);
+    main->events->OnPageAgreedToClose();
+    EXPECT_EQ(main->window->closes, 1);
   };
   AppRuntime runtime(AppParts{}, Context(), backend, log);
   ASSERT_TRUE(runtime.Run().has_value());

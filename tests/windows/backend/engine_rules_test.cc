@@ -155,22 +155,20 @@ TEST(LoadFailuresTest, StatusesMapToTheCausesTheRuntimeJudgesAndCancelledLoadsAr
   }
 }
 
-TEST(CloseFlowTest, TheWindowClosesWhenThePageAgreesToLeaveAndStaysWhenTheUserStays) {
+TEST(CloseFlowTest, TheLeaveNavigationStartingIsConsentItsRefusalIsTheUserStaying) {
   CloseFlow flow;
-  EXPECT_EQ(flow.OnNavigationStarting(L"about:blank"), CloseFlow::Action::kGoOn);
-  EXPECT_EQ(flow.OnCloseRequest(true), CloseFlow::Action::kAskPage);
-  EXPECT_EQ(flow.OnCloseRequest(true), CloseFlow::Action::kWait);
+  EXPECT_EQ(flow.OnNavigationStarting(L"about:blank"), CloseFlow::Answer::kNone);
+  EXPECT_EQ(flow.OnNavigationCompleted(false), CloseFlow::Answer::kNone);
+  flow.OnAsked();
   // The user stays: the leave navigation ends without success.
-  flow.OnNavigationCompleted(false);
+  EXPECT_EQ(flow.OnNavigationCompleted(false), CloseFlow::Answer::kStayed);
   EXPECT_FALSE(flow.asking());
-  EXPECT_EQ(flow.OnCloseRequest(true), CloseFlow::Action::kAskPage);
-  EXPECT_EQ(flow.OnNavigationStarting(L"https://www.orvane.com/p/other"), CloseFlow::Action::kWait);
-  EXPECT_EQ(flow.OnNavigationStarting(L"about:blank"), CloseFlow::Action::kCloseNow);
-}
-
-TEST(CloseFlowTest, AWindowWithoutAPageClosesAtOnce) {
-  CloseFlow flow;
-  EXPECT_EQ(flow.OnCloseRequest(false), CloseFlow::Action::kCloseNow);
+  flow.OnAsked();
+  EXPECT_EQ(flow.OnNavigationStarting(L"https://www.orvane.com/p/other"),
+            CloseFlow::Answer::kWaiting);
+  EXPECT_EQ(flow.OnNavigationCompleted(true), CloseFlow::Answer::kWaiting);
+  EXPECT_EQ(flow.OnNavigationStarting(L"about:blank"), CloseFlow::Answer::kAgreed);
+  EXPECT_FALSE(flow.asking());
 }
 
 }  // namespace

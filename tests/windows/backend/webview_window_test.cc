@@ -53,6 +53,15 @@ class RecordingEvents final : public WindowEvents {
   std::optional<FileChooserFilter> OnFileChooserRequested(std::string_view) override {
     return std::nullopt;
   }
+  void OnCloseRequested() override { closing_steps.push_back("requested"); }
+  bool OnLeaveQuestion() override {
+    closing_steps.push_back("question");
+    return true;
+  }
+  void OnLeaveQuestionAnswered(bool leave) override {
+    closing_steps.push_back(leave ? "leave" : "stay");
+  }
+  void OnPageAgreedToClose() override { closing_steps.push_back("agreed"); }
   void OnClosing() override { ++closings; }
   void OnClosed() override { closed = true; }
 
@@ -74,6 +83,7 @@ class RecordingEvents final : public WindowEvents {
   std::vector<std::string> started;
   std::vector<Failure> failures;
   std::vector<WebProcessEnd> process_ends;
+  std::vector<std::string> closing_steps;
 };
 
 class WebviewWindowTest : public ::testing::Test {
@@ -173,6 +183,17 @@ TEST_F(WebviewWindowTest, ACommittedDocumentsKeyArrivesByPostedMessageNeverByScr
   EXPECT_FALSE(AnyScriptHas(L"key-1"));
 }
 
+// The runtime names the document an event is for; the window posts it with
+// that key, never as a script in the page's world.
+TEST_F(WebviewWindowTest, AnEventIsPostedWithTheKeyTheRuntimeNames) {
+  webview().CommitDocument(L"https://www.orvane.com/p/home");
+  window_->DeliverEvent("key-1", "shellkit://drag-drop", Json{{"paths", {"C:\\模型.step"}}});
+  ASSERT_EQ(webview().posted.size(), 2u);
+  EXPECT_EQ(webview().posted[1],
+            L"event\nkey-1\nshellkit://drag-drop\n{\"paths\":[\"C:\\\\模型.step\"]}");
+  EXPECT_FALSE(AnyScriptHas(L"key-1"));
+}
+
 TEST_F(WebviewWindowTest, TheEnginesOwnErrorPageIsCommittedWithANeutralAddress) {
   webview().CommitDocument(L"https://www.orvane.com/p/home", /*error_page=*/true);
   EXPECT_EQ(events_.committed, std::vector<std::string>{"about:blank"});
@@ -265,23 +286,43 @@ TEST_F(WebviewWindowTest, TheRuntimeHearsOfTheClosingWhileTheGeometryCanStillBeR
   EXPECT_TRUE(events_.closed);
 }
 
-TEST_F(WebviewWindowTest, ACloseRequestAsksThePageAndClosesOnlyWhenItLeaves) {
+// The close button is reported; the runtime has the window ask the page,
+// whose answer (the leave navigation starting, or refused: the user stayed)
+// is reported in turn; the window closes only when the runtime says so.
+TEST_F(WebviewWindowTest, ACloseRequestIsReportedThePageIsAskedAndItsAnswerReported) {
   webview().CommitDocument(L"https://www.orvane.com/p/home");
   SendMessageW(window_->hwnd(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(events_.closing_steps, std::vector<std::string>{"requested"});
+  EXPECT_TRUE(webview().navigations.empty());
+  EXPECT_FALSE(window_->reports_leave_questions());
+  window_->AskPageToClose();
   ASSERT_FALSE(webview().navigations.empty());
   EXPECT_EQ(webview().navigations.back(), L"about:blank");
-  EXPECT_FALSE(events_.closed);
   // The user stays.
   webview().CompleteNavigation(false, COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED);
-  EXPECT_FALSE(events_.closed);
-  EXPECT_NE(window_->hwnd(), nullptr);
-  // Asked again, the page lets go.
-  SendMessageW(window_->hwnd(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(events_.closing_steps,
+            (std::vector<std::string>{"requested", "question", "stay"}));
+  EXPECT_TRUE(events_.failures.empty());
+  // Asked again, the page lets go; the page's own navigation meanwhile is no answer.
+  window_->AskPageToClose();
+  webview().StartNavigation(L"https://www.orvane.com/p/other");
   webview().StartNavigation(L"about:blank");
+  EXPECT_EQ(events_.closing_steps,
+            (std::vector<std::string>{"requested", "question", "stay", "agreed"}));
+  EXPECT_FALSE(events_.closed);
+  window_->Close();
   EXPECT_TRUE(events_.closed);
   EXPECT_EQ(window_->hwnd(), nullptr);
   EXPECT_TRUE(environment_->controller->closed);
   EXPECT_EQ(windows_gone_, 1);
+}
+
+TEST_F(WebviewWindowTest, AWindowThatIsNotClosableReportsNoCloseRequest) {
+  config_.closable = false;
+  WinWebviewWindow fixed(context_, WindowSetup{.config = &config_, .title = "fixed"}, events_);
+  SendMessageW(fixed.hwnd(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(events_.closing_steps.empty());
+  EXPECT_NE(fixed.hwnd(), nullptr);
 }
 
 // Keys the page let through are reported as they are; what they do is the
