@@ -93,6 +93,7 @@ void WinWebviewWindow::OnEnvironment(HRESULT result, ICoreWebView2Environment* e
     return;
   }
   environment_ = environment;
+  if (context_.engine_started) context_.engine_started(environment);
   environment_->CreateCoreWebView2Controller(
       window_, Callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
                    [this](HRESULT done, ICoreWebView2Controller* controller) {
@@ -446,6 +447,12 @@ LRESULT WinWebviewWindow::Handle(HWND window, UINT message, WPARAM wparam, LPARA
           break;
       }
       return 0;
+    case WM_QUERYENDSESSION:
+    case WM_ENDSESSION:
+      if (context_.session_end != nullptr) {
+        return context_.session_end->OnMessage(window, message, wparam, lparam);
+      }
+      break;
     case WM_DESTROY: {
       events_.OnClosing();
       if (controller_) controller_->Close();

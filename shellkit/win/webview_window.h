@@ -10,6 +10,7 @@
 #include "shellkit/core/crash_reload.h"
 #include "shellkit/win/close_flow.h"
 #include "shellkit/win/com_object.h"
+#include "shellkit/win/session_end.h"
 #include "shellkit/win/webview2.h"
 
 namespace shellkit::win {
@@ -34,6 +35,10 @@ struct WindowContext {
   std::function<void()> runtime_missing;
   // Told when a window is gone.
   std::function<void()> window_gone;
+  // Told of each engine environment once it has started.
+  std::function<void(ICoreWebView2Environment*)> engine_started;
+  // Hears the end of the Windows session; may be null.
+  SessionEnd* session_end = nullptr;
 };
 
 // One top-level Win32 window holding one WebView2 controller. Engine events

@@ -2,8 +2,10 @@
 
 #include <shobjidl.h>
 
+#include <chrono>
 #include <cstdio>
 
+#include "shellkit/core/session_end.h"
 #include "shellkit/win/runtime_missing.h"
 #include "shellkit/win/wide_text.h"
 #include "shellkit/win/window_class.h"
@@ -14,6 +16,9 @@ namespace {
 // Posted to the UI thread when the system asks the program to end.
 constexpr UINT kEndRequestedMessage = WM_APP + 2;
 DWORD g_ui_thread = 0;
+// How long the program waits at its end for the engine's browser process
+// to write what pages stored and end, as on Linux.
+constexpr std::chrono::milliseconds kEngineEndLimit{5000};
 
 BOOL WINAPI OnConsoleEnd(DWORD) {
   PostThreadMessageW(g_ui_thread, kEndRequestedMessage, 0, 0);
@@ -29,15 +34,16 @@ WinBackend::WinBackend(const AppConfig& config) : config_(config) {
   window_context_.window_gone = [this] {
     if (windows_ > 0 && --windows_ == 0) PostQuitMessage(0);
   };
+  window_context_.engine_started = [this](ICoreWebView2Environment* environment) {
+    engine_end_.Watch(environment);
+  };
 }
 
 WinBackend::~WinBackend() { CoUninitialize(); }
 
-// The end of the Windows session (WM_QUERYENDSESSION) is not reported yet:
-// `session_ending` is never called here.
 std::expected<void, std::string> WinBackend::Run(std::function<void()> started,
                                                  std::function<void()> end_requested,
-                                                 std::function<void()> /*session_ending*/) {
+                                                 std::function<void()> session_ending) {
   if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
     return std::unexpected("cannot start COM on the UI thread");
   }
@@ -58,6 +64,13 @@ std::expected<void, std::string> WinBackend::Run(std::function<void()> started,
     return std::unexpected(std::string(kRuntimeMissingError));
   }
   RegisterShellWindowClass(window_context_.module);
+  session_end_ = std::make_unique<SessionEnd>(
+      Utf16(SessionEndHoldReason(config_.identity.product_name)), session_ending,
+      [this, &end_requested] {
+        end_requested();
+        WaitForEngineEnd();
+      });
+  window_context_.session_end = session_end_.get();
   g_ui_thread = GetCurrentThreadId();
   SetConsoleCtrlHandler(OnConsoleEnd, TRUE);
   started();
@@ -71,9 +84,19 @@ std::expected<void, std::string> WinBackend::Run(std::function<void()> started,
     DispatchMessageW(&message);
   }
   SetConsoleCtrlHandler(OnConsoleEnd, FALSE);
+  WaitForEngineEnd();
+  window_context_.session_end = nullptr;
+  session_end_.reset();
   instance_.reset();
   if (runtime_missing_) return std::unexpected(std::string(kRuntimeMissingError));
   return {};
+}
+
+void WinBackend::WaitForEngineEnd() {
+  if (!engine_end_.WaitForEnd(kEngineEndLimit)) {
+    std::fprintf(stderr, "[shellkit] the web engine has not ended after %lld ms; ending anyway\n",
+                 static_cast<long long>(kEngineEndLimit.count()));
+  }
 }
 
 void WinBackend::OnRuntimeMissing() {

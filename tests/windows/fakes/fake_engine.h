@@ -170,7 +170,7 @@ class FakeController final : public StubWebView2Controller {
   ComPtr<FakeWebView> webview_;
 };
 
-class FakeEnvironment final : public StubWebView2Environment {
+class FakeEnvironment final : public StubWebView2Environment5 {
  public:
   FakeEnvironment()
       : webview(MakeComObject<FakeWebView>()), controller(MakeComObject<FakeController>(webview)) {}
@@ -184,6 +184,21 @@ class FakeEnvironment final : public StubWebView2Environment {
     last_response_status = status;
     return E_NOTIMPL;
   }
+  HRESULT STDMETHODCALLTYPE add_BrowserProcessExited(
+      ICoreWebView2BrowserProcessExitedEventHandler* handler,
+      EventRegistrationToken* token) override {
+    exit_handlers.emplace_back(handler);
+    token->value = static_cast<INT64>(exit_handlers.size());
+    return S_OK;
+  }
+  // The engine's browser process ends, as after its last web view closed.
+  void EndBrowserProcess() {
+    for (const ComPtr<ICoreWebView2BrowserProcessExitedEventHandler>& handler : exit_handlers) {
+      handler->Invoke(this, nullptr);
+    }
+  }
+
+  std::vector<ComPtr<ICoreWebView2BrowserProcessExitedEventHandler>> exit_handlers;
 
   ComPtr<FakeWebView> webview;
   ComPtr<FakeController> controller;
