@@ -8,6 +8,7 @@
 #include "shellkit/win/channel_messages.h"
 #include "shellkit/win/client_area.h"
 #include "shellkit/win/download_names.h"
+#include "shellkit/win/file_drags.h"
 #include "shellkit/win/environment_options.h"
 #include "shellkit/win/js_sources.h"
 #include "shellkit/win/local_scheme.h"
@@ -36,7 +37,13 @@ HRESULT StartEngineEnvironment(const std::wstring& data_directory,
 
 WinWebviewWindow::WinWebviewWindow(const WindowContext& context, WindowSetup setup,
                                    WindowEvents& events)
-    : context_(context), label_(setup.config->label), events_(events), setup_(std::move(setup)) {
+    : context_(context),
+      label_(setup.config->label),
+      events_(events),
+      setup_(std::move(setup)),
+      drop_reporter_([this](std::string_view event, const Json& payload) {
+        events_.OnFileDragEvent(event, payload);
+      }) {
   const WindowConfig& config = *setup_.config;
   DWORD style = WindowStyle(config.resizable, config.maximizable, config.minimizable,
                             config.decorations);
@@ -140,14 +147,18 @@ void WinWebviewWindow::ApplySettings() {
     settings5->put_IsPinchZoomEnabled(config.zoom_hotkeys ? TRUE : FALSE);
   }
   ComPtr<ICoreWebView2Controller4> controller4;
-  // Files dropped on the page never replace it.
-  if (SUCCEEDED(controller_.As(&controller4))) controller4->put_AllowExternalDrop(FALSE);
+  // Files dragged in from outside reach the documents, where the shell's
+  // scripts take them before the page and the engine (js/webview2-post.js,
+  // js/frame-drops.js): the drop's file paths reach the native side only
+  // that way (ICoreWebView2File).
+  if (SUCCEEDED(controller_.As(&controller4))) controller4->put_AllowExternalDrop(TRUE);
 }
 
 void WinWebviewWindow::AddScripts() {
   std::vector<std::string> scripts;
   scripts.push_back(shellkit::js::ChannelScript(js::kWebView2PostScript));
   scripts.push_back(TopFrameOnly(std::string(js::kShellKeysScript)));
+  scripts.push_back(std::string(js::kFrameDropsScript));
   for (const std::string& script : setup_.page_scripts) scripts.push_back(TopFrameOnly(script));
   scripts_pending_ = scripts.size();
   for (const std::string& script : scripts) {
@@ -205,6 +216,9 @@ void WinWebviewWindow::Subscribe() {
                 break;
               case ChannelMessage::Kind::kShortcut:
                 OnShortcut(message.text.value);
+                break;
+              case ChannelMessage::Kind::kDrag:
+                ReportFileDrag(args, message.text.value, document_key_, drop_reporter_);
                 break;
               case ChannelMessage::Kind::kForeign:
                 break;

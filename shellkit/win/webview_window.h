@@ -8,6 +8,7 @@
 
 #include "shellkit/core/backend.h"
 #include "shellkit/core/crash_reload.h"
+#include "shellkit/core/file_drop.h"
 #include "shellkit/win/close_flow.h"
 #include "shellkit/win/com_object.h"
 #include "shellkit/win/session_end.h"
@@ -128,6 +129,7 @@ class WinWebviewWindow final : public BackendWindow {
   std::uint64_t document_ = 0;
   CrashReloadPolicy crash_reload_;
   CloseFlow close_flow_;
+  FileDropReporter drop_reporter_;
   bool fullscreen_ = false;
   // The window is shown maximized the first time it is presented.
   bool start_maximized_ = false;

@@ -16,6 +16,7 @@ namespace shellkit::win {
 namespace {
 
 using testing::FakeEnvironment;
+using testing::FakeFile;
 using testing::FakeWebView;
 
 // Hands each committed document a key, as the runtime does, and records the
@@ -31,7 +32,9 @@ class RecordingEvents final : public WindowEvents {
   void OnFrameDocument(const RawText&) override {}
   bool OnCapabilityRequest(Capability, std::string_view) override { return false; }
   bool CapabilityState(Capability, std::string_view) override { return false; }
-  void OnFileDragEvent(std::string_view, const Json&) override {}
+  void OnFileDragEvent(std::string_view event, const Json& payload) override {
+    drags.emplace_back(std::string(event), payload);
+  }
   void OnBridgeMessage(const RawBridgeMessage& message, BridgeReplySink reply) override {
     messages.push_back(message.value);
     replies.push_back(std::move(reply));
@@ -47,6 +50,7 @@ class RecordingEvents final : public WindowEvents {
   std::vector<BridgeReplySink> replies;
   int loads_finished = 0;
   bool closed = false;
+  std::vector<std::pair<std::string, Json>> drags;
 };
 
 class WebviewWindowTest : public ::testing::Test {
@@ -118,14 +122,16 @@ TEST_F(WebviewWindowTest, TheEngineRunsOnTheProfileFolderWithScriptsAndMessagesO
   EXPECT_TRUE(webview().settings().script_enabled);
   EXPECT_TRUE(webview().settings().web_messages_enabled);
   EXPECT_FALSE(webview().settings().zoom_control_enabled);
-  // The channel first, then the window's keys, then the page scripts, each
-  // page script for the top-level document only.
-  ASSERT_EQ(webview().document_scripts.size(), 4u);
+  // The channel first, then the window's keys, the frames' file-drag
+  // refusal, then the page scripts, each page script for the top-level
+  // document only.
+  ASSERT_EQ(webview().document_scripts.size(), 5u);
   EXPECT_NE(webview().document_scripts[0].find(L"chrome.webview"), std::wstring::npos);
   EXPECT_NE(webview().document_scripts[1].find(L"shortcut"), std::wstring::npos);
-  EXPECT_EQ(webview().document_scripts[2].rfind(L"if (window === window.top) {", 0), 0u);
-  EXPECT_NE(webview().document_scripts[2].find(L"window.pageScriptOne = 1;"), std::wstring::npos);
-  EXPECT_NE(webview().document_scripts[3].find(L"window.pageScriptTwo = 2;"), std::wstring::npos);
+  EXPECT_NE(webview().document_scripts[2].find(L"'dragover'"), std::wstring::npos);
+  EXPECT_EQ(webview().document_scripts[3].rfind(L"if (window === window.top) {", 0), 0u);
+  EXPECT_NE(webview().document_scripts[3].find(L"window.pageScriptOne = 1;"), std::wstring::npos);
+  EXPECT_NE(webview().document_scripts[4].find(L"window.pageScriptTwo = 2;"), std::wstring::npos);
 }
 
 TEST_F(WebviewWindowTest, TheFirstPageLoadsOnceTheScriptsAreInPlace) {
@@ -252,6 +258,41 @@ TEST_F(WebviewWindowTest, ShortcutsThePageLetThroughReloadAndToggleFullScreen) {
   EXPECT_TRUE(window_->is_fullscreen());
   webview().ReceiveMessage(L"https://www.orvane.com/p/home", L"shortcut\nEscape ");
   EXPECT_FALSE(window_->is_fullscreen());
+}
+
+TEST_F(WebviewWindowTest, FileDragsOfTheDocumentReachTheRuntimeWithTheDroppedPaths) {
+  const std::wstring kPage = L"https://www.orvane.com/p/home";
+  webview().CommitDocument(kPage);  // its key is "key-1"
+  std::vector<ComPtr<IUnknown>> files = {MakeComObject<FakeFile>(L"C:\\Users\\用户\\零件.step"),
+                                         MakeComObject<FakeFile>(L"\\\\server\\share\\a.stl")};
+  // Page code can post drag texts and attach files it holds, but has no key.
+  webview().ReceiveMessage(kPage, L"drag\nkey-0\ndrop\n5\n6", files);
+  webview().ReceiveMessage(kPage, L"drag\n\ndrop\n5\n6", files);
+  EXPECT_TRUE(events_.drags.empty());
+
+  webview().ReceiveMessage(kPage, L"drag\nkey-1\nover\n10\n20.5");
+  webview().ReceiveMessage(kPage, L"drag\nkey-1\nover\n11\n21");
+  webview().ReceiveMessage(kPage, L"drag\nkey-1\ndrop\n12\n22", files);
+  const Json kNoPaths = Json::array();
+  const std::vector<std::pair<std::string, Json>> kDropped = {
+      {"shellkit://drag-enter", {{"paths", kNoPaths}, {"position", {{"x", 10}, {"y", 20.5}}}}},
+      {"shellkit://drag-over", {{"paths", kNoPaths}, {"position", {{"x", 11}, {"y", 21}}}}},
+      {"shellkit://drag-drop",
+       {{"paths", {"C:\\Users\\用户\\零件.step", "\\\\server\\share\\a.stl"}},
+        {"position", {{"x", 12}, {"y", 22}}}}},
+  };
+  EXPECT_EQ(events_.drags, kDropped);
+
+  // A drag that leaves again; then the replaced document's key is refused.
+  events_.drags.clear();
+  webview().ReceiveMessage(kPage, L"drag\nkey-1\nover\n1\n2");
+  webview().ReceiveMessage(kPage, L"drag\nkey-1\nleave\n0\n0");
+  ASSERT_EQ(events_.drags.size(), 2u);
+  EXPECT_EQ(events_.drags[1].first, "shellkit://drag-leave");
+  webview().CommitDocument(kPage);
+  webview().ReceiveMessage(kPage, L"drag\nkey-1\nover\n1\n2");
+  webview().ReceiveMessage(kPage, L"drag\nkey-2\nover\nx\n2");
+  EXPECT_EQ(events_.drags.size(), 2u);
 }
 
 }  // namespace

@@ -110,8 +110,10 @@ class FakeWebView final : public StubWebView2 {
     source = address;
     ContentLoading_handler->Invoke(this, MakeComObject<FakeContentLoadingArgs>(error_page).Get());
   }
-  void ReceiveMessage(const std::wstring& from, const std::wstring& text) {
-    WebMessageReceived_handler->Invoke(this, MakeComObject<FakeWebMessageArgs>(from, text).Get());
+  void ReceiveMessage(const std::wstring& from, const std::wstring& text,
+                      std::vector<ComPtr<IUnknown>> objects = {}) {
+    WebMessageReceived_handler->Invoke(
+        this, MakeComObject<FakeWebMessageArgs>(from, text, std::move(objects)).Get());
   }
   ComPtr<FakeNavigationStartingArgs> StartNavigation(const std::wstring& uri) {
     ComPtr<FakeNavigationStartingArgs> args = MakeComObject<FakeNavigationStartingArgs>(uri);
