@@ -13,6 +13,7 @@
 #include "shellkit/win/js_sources.h"
 #include "shellkit/win/local_scheme.h"
 #include "shellkit/win/navigation_rules.h"
+#include "shellkit/win/permission_requests.h"
 #include "shellkit/win/process_failures.h"
 #include "shellkit/win/shell_platform.h"
 #include "shellkit/win/wide_text.h"
@@ -297,6 +298,14 @@ void WinWebviewWindow::Subscribe() {
               case ProcessFailureResponse::kNone:
                 break;
             }
+            return S_OK;
+          })
+          .Get(),
+      &token);
+  webview_->add_PermissionRequested(
+      Callback<ICoreWebView2PermissionRequestedEventHandler>(
+          [this](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
+            DecidePermissionRequest(args, committed_uri_, events_);
             return S_OK;
           })
           .Get(),

@@ -17,6 +17,7 @@ namespace {
 
 using testing::FakeEnvironment;
 using testing::FakeFile;
+using testing::FakePermissionArgs;
 using testing::FakeWebView;
 
 // Hands each committed document a key, as the runtime does, and records the
@@ -30,7 +31,10 @@ class RecordingEvents final : public WindowEvents {
   void OnDocumentReady(const RawText& href) override { ready.push_back(href.value); }
   void OnLoadFinished() override { ++loads_finished; }
   void OnFrameDocument(const RawText&) override {}
-  bool OnCapabilityRequest(Capability, std::string_view) override { return false; }
+  bool OnCapabilityRequest(Capability capability, std::string_view page) override {
+    asked.emplace_back(capability, std::string(page));
+    return std::find(allowed.begin(), allowed.end(), capability) != allowed.end();
+  }
   bool CapabilityState(Capability, std::string_view) override { return false; }
   void OnFileDragEvent(std::string_view event, const Json& payload) override {
     drags.emplace_back(std::string(event), payload);
@@ -51,6 +55,8 @@ class RecordingEvents final : public WindowEvents {
   int loads_finished = 0;
   bool closed = false;
   std::vector<std::pair<std::string, Json>> drags;
+  std::vector<Capability> allowed;
+  std::vector<std::pair<Capability, std::string>> asked;
 };
 
 class WebviewWindowTest : public ::testing::Test {
@@ -293,6 +299,42 @@ TEST_F(WebviewWindowTest, FileDragsOfTheDocumentReachTheRuntimeWithTheDroppedPat
   webview().ReceiveMessage(kPage, L"drag\nkey-1\nover\n1\n2");
   webview().ReceiveMessage(kPage, L"drag\nkey-2\nover\nx\n2");
   EXPECT_EQ(events_.drags.size(), 2u);
+}
+
+TEST_F(WebviewWindowTest, PermissionRequestsAreDecidedByTheRuntimeForThePageAndNotKept) {
+  webview().CommitDocument(L"https://www.orvane.com/p/model");
+  events_.allowed = {Capability::kCamera, Capability::kClipboardRead};
+  struct Case {
+    COREWEBVIEW2_PERMISSION_KIND kind;
+    Capability asked;
+    COREWEBVIEW2_PERMISSION_STATE state;
+  };
+  const Case kCases[] = {
+      {COREWEBVIEW2_PERMISSION_KIND_CAMERA, Capability::kCamera, COREWEBVIEW2_PERMISSION_STATE_ALLOW},
+      {COREWEBVIEW2_PERMISSION_KIND_MICROPHONE, Capability::kMicrophone,
+       COREWEBVIEW2_PERMISSION_STATE_DENY},
+      {COREWEBVIEW2_PERMISSION_KIND_CLIPBOARD_READ, Capability::kClipboardRead,
+       COREWEBVIEW2_PERMISSION_STATE_ALLOW},
+      {COREWEBVIEW2_PERMISSION_KIND_GEOLOCATION, Capability::kGeolocation,
+       COREWEBVIEW2_PERMISSION_STATE_DENY},
+      {COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS, Capability::kNotifications,
+       COREWEBVIEW2_PERMISSION_STATE_DENY},
+      {COREWEBVIEW2_PERMISSION_KIND_LOCAL_FONTS, Capability::kUnknown,
+       COREWEBVIEW2_PERMISSION_STATE_DENY},
+      {COREWEBVIEW2_PERMISSION_KIND_FILE_READ_WRITE, Capability::kUnknown,
+       COREWEBVIEW2_PERMISSION_STATE_DENY},
+  };
+  for (const Case& c : kCases) {
+    events_.asked.clear();
+    // The asking frame's address does not decide; the page's does.
+    ComPtr<FakePermissionArgs> args =
+        webview().RequestPermission(c.kind, L"https://frame.example/widget");
+    const std::vector<std::pair<Capability, std::string>> kAsked = {
+        {c.asked, "https://www.orvane.com/p/model"}};
+    EXPECT_EQ(events_.asked, kAsked) << static_cast<int>(c.kind);
+    EXPECT_EQ(args->state, c.state) << static_cast<int>(c.kind);
+    EXPECT_EQ(args->saves_in_profile, FALSE) << static_cast<int>(c.kind);
+  }
 }
 
 }  // namespace

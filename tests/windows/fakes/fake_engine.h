@@ -103,6 +103,7 @@ class FakeWebView final : public StubWebView2 {
   SHELLKIT_FAKE_EVENT(NewWindowRequested)
   SHELLKIT_FAKE_EVENT(ProcessFailed)
   SHELLKIT_FAKE_EVENT(WebResourceRequested)
+  SHELLKIT_FAKE_EVENT(PermissionRequested)
 #undef SHELLKIT_FAKE_EVENT
 
   // Raise the engine's events as it would, on the UI thread.
@@ -127,6 +128,12 @@ class FakeWebView final : public StubWebView2 {
   ComPtr<FakeNewWindowArgs> RequestNewWindow(const std::wstring& uri) {
     ComPtr<FakeNewWindowArgs> args = MakeComObject<FakeNewWindowArgs>(uri);
     NewWindowRequested_handler->Invoke(this, args.Get());
+    return args;
+  }
+  ComPtr<FakePermissionArgs> RequestPermission(COREWEBVIEW2_PERMISSION_KIND kind,
+                                               const std::wstring& uri) {
+    ComPtr<FakePermissionArgs> args = MakeComObject<FakePermissionArgs>(kind, uri);
+    PermissionRequested_handler->Invoke(this, args.Get());
     return args;
   }
   void FailProcess(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {

@@ -8,6 +8,7 @@
 
 #include "shellkit/win/com_object.h"
 #include "shellkit/win/webview2.h"
+#include "tests/windows/fakes/sdk_stubs.h"
 
 // Event arguments of the SDK as the engine would hand them to the backend,
 // holding what a test puts in and recording what the backend writes back.
@@ -236,6 +237,33 @@ class FakeNavigationCompletedArgs final
  private:
   bool success_;
   COREWEBVIEW2_WEB_ERROR_STATUS status_;
+};
+
+// A permission request of the page; records the decision.
+class FakePermissionArgs final : public StubWebView2PermissionRequestedEventArgs3 {
+ public:
+  FakePermissionArgs(COREWEBVIEW2_PERMISSION_KIND kind, std::wstring uri)
+      : kind_(kind), uri_(std::move(uri)) {}
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* value) override { return CoTaskCopy(uri_, value); }
+  HRESULT STDMETHODCALLTYPE get_PermissionKind(COREWEBVIEW2_PERMISSION_KIND* value) override {
+    *value = kind_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_State(COREWEBVIEW2_PERMISSION_STATE value) override {
+    state = value;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_SavesInProfile(BOOL value) override {
+    saves_in_profile = value;
+    return S_OK;
+  }
+
+  COREWEBVIEW2_PERMISSION_STATE state = COREWEBVIEW2_PERMISSION_STATE_DEFAULT;
+  BOOL saves_in_profile = TRUE;
+
+ private:
+  COREWEBVIEW2_PERMISSION_KIND kind_;
+  std::wstring uri_;
 };
 
 }  // namespace shellkit::win::testing

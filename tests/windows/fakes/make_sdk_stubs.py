@@ -15,6 +15,7 @@ INTERFACES = [
     "ICoreWebView2Controller",
     "ICoreWebView2Environment",
     "ICoreWebView2Environment5",
+    "ICoreWebView2PermissionRequestedEventArgs3",
     "ICoreWebView2Settings",
 ]
 

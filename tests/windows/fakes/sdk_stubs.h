@@ -317,6 +317,40 @@ class StubWebView2Environment5 : public ComObject<ICoreWebView2Environment5> {
   }
 };
 
+class StubWebView2PermissionRequestedEventArgs3 : public ComObject<ICoreWebView2PermissionRequestedEventArgs3> {
+ public:
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR *uri) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE get_PermissionKind(COREWEBVIEW2_PERMISSION_KIND *permissionKind) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL *isUserInitiated) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE get_State(COREWEBVIEW2_PERMISSION_STATE *state) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE put_State(COREWEBVIEW2_PERMISSION_STATE state) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral **deferral) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL *value) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE get_SavesInProfile(BOOL *value) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE put_SavesInProfile(BOOL value) override {
+    return E_NOTIMPL;
+  }
+};
+
 class StubWebView2Settings : public ComObject<ICoreWebView2Settings> {
  public:
   HRESULT STDMETHODCALLTYPE get_IsScriptEnabled(BOOL *isScriptEnabled) override {
