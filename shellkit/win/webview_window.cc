@@ -67,6 +67,10 @@ WinWebviewWindow::WinWebviewWindow(const WindowContext& context, WindowSetup set
     SetWindowPos(window_, nullptr, 0, 0, fitted.cx, fitted.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  network_return_ = std::make_unique<NetworkReturn>(
+      context_.start_network_watch, [this](const std::string& address) {
+        if (webview_) webview_->Navigate(Utf16(address).c_str());
+      });
   CreateEngine(setup_.data_directory);
 }
 
@@ -232,6 +236,7 @@ void WinWebviewWindow::Subscribe() {
       Callback<ICoreWebView2NavigationStartingEventHandler>(
           [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
             if (RefuseFileNavigation(args)) return S_OK;
+            network_return_->OnLoadStarted();
             std::wstring uri;
             {
               wchar_t* raw = nullptr;
@@ -259,9 +264,11 @@ void WinWebviewWindow::Subscribe() {
             // failure the user needs to see.
             if (!success && status != COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED &&
                 status != COREWEBVIEW2_WEB_ERROR_STATUS_CONNECTION_ABORTED) {
+              std::string address = url();
+              network_return_->OnErrorPageShown(address, status);
               ShowErrorPage("无法打开页面", "The page could not be loaded (error " +
                                                 std::to_string(static_cast<int>(status)) + ").",
-                            url());
+                            address);
             }
             return S_OK;
           })

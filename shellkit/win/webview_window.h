@@ -11,6 +11,7 @@
 #include "shellkit/core/file_drop.h"
 #include "shellkit/win/close_flow.h"
 #include "shellkit/win/com_object.h"
+#include "shellkit/win/network_return.h"
 #include "shellkit/win/session_end.h"
 #include "shellkit/win/webview2.h"
 
@@ -40,6 +41,8 @@ struct WindowContext {
   std::function<void(ICoreWebView2Environment*)> engine_started;
   // Hears the end of the Windows session; may be null.
   SessionEnd* session_end = nullptr;
+  // Watches the network for each window's network return.
+  NetworkWatchStarter start_network_watch = NetworkWatch::Start;
 };
 
 // One top-level Win32 window holding one WebView2 controller. Engine events
@@ -130,6 +133,7 @@ class WinWebviewWindow final : public BackendWindow {
   CrashReloadPolicy crash_reload_;
   CloseFlow close_flow_;
   FileDropReporter drop_reporter_;
+  std::unique_ptr<NetworkReturn> network_return_;
   bool fullscreen_ = false;
   // The window is shown maximized the first time it is presented.
   bool start_maximized_ = false;

@@ -70,6 +70,10 @@ class WebviewWindowTest : public ::testing::Test {
       return done->Invoke(S_OK, environment_.Get());
     };
     context_.window_gone = [this] { ++windows_gone_; };
+    context_.start_network_watch = [this](NetworkWatch::Changed changed) {
+      network_changed_ = std::move(changed);
+      return std::unique_ptr<NetworkWatch>();
+    };
     config_.label = "main";
     config_.title = "澄岳3DCAD-智能设计";
     window_ = std::make_unique<WinWebviewWindow>(
@@ -97,6 +101,7 @@ class WebviewWindowTest : public ::testing::Test {
   RecordingEvents events_;
   std::wstring data_directory_;
   int windows_gone_ = 0;
+  NetworkWatch::Changed network_changed_;
   std::unique_ptr<WinWebviewWindow> window_;
 };
 
@@ -334,6 +339,42 @@ TEST_F(WebviewWindowTest, PermissionRequestsAreDecidedByTheRuntimeForThePageAndN
     EXPECT_EQ(events_.asked, kAsked) << static_cast<int>(c.kind);
     EXPECT_EQ(args->state, c.state) << static_cast<int>(c.kind);
     EXPECT_EQ(args->saves_in_profile, FALSE) << static_cast<int>(c.kind);
+  }
+}
+
+TEST_F(WebviewWindowTest, APageThatFailedForLackOfNetworkLoadsAgainWhenTheNetworkReturns) {
+  const std::wstring kPage = L"https://www.orvane.com/p/model";
+  ASSERT_TRUE(network_changed_);
+  struct Case {
+    COREWEBVIEW2_WEB_ERROR_STATUS status;
+    bool other_page_meanwhile;
+    bool loads_again;
+  };
+  const Case kCases[] = {
+      {COREWEBVIEW2_WEB_ERROR_STATUS_HOST_NAME_NOT_RESOLVED, false, true},
+      {COREWEBVIEW2_WEB_ERROR_STATUS_DISCONNECTED, false, true},
+      {COREWEBVIEW2_WEB_ERROR_STATUS_CANNOT_CONNECT, false, true},
+      {COREWEBVIEW2_WEB_ERROR_STATUS_SERVER_UNREACHABLE, false, true},
+      {COREWEBVIEW2_WEB_ERROR_STATUS_TIMEOUT, false, true},
+      {COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_EXPIRED, false, false},
+      {COREWEBVIEW2_WEB_ERROR_STATUS_VALID_PROXY_AUTHENTICATION_REQUIRED, false, false},
+      {COREWEBVIEW2_WEB_ERROR_STATUS_HOST_NAME_NOT_RESOLVED, true, false},
+  };
+  for (const Case& c : kCases) {
+    webview().StartNavigation(kPage);
+    webview().source = kPage;
+    webview().CompleteNavigation(false, c.status);
+    // The error page's own load is not another page.
+    webview().StartNavigation(L"about:blank");
+    if (c.other_page_meanwhile) webview().StartNavigation(L"https://www.orvane.com/p/other");
+    webview().navigations.clear();
+    network_changed_(false);
+    EXPECT_TRUE(webview().navigations.empty()) << static_cast<int>(c.status);
+    network_changed_(true);
+    network_changed_(true);
+    const std::vector<std::wstring> kExpected =
+        c.loads_again ? std::vector<std::wstring>{kPage} : std::vector<std::wstring>{};
+    EXPECT_EQ(webview().navigations, kExpected) << static_cast<int>(c.status);
   }
 }
 
