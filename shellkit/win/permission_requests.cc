@@ -37,4 +37,10 @@ void DecidePermissionRequest(ICoreWebView2PermissionRequestedEventArgs* args,
   args->put_State(granted ? COREWEBVIEW2_PERMISSION_STATE_ALLOW : COREWEBVIEW2_PERMISSION_STATE_DENY);
 }
 
+void DecideScreenCapture(ICoreWebView2ScreenCaptureStartingEventArgs* args,
+                         std::string_view page_url, WindowEvents& events) {
+  bool granted = events.OnCapabilityRequest(Capability::kScreenCapture, page_url);
+  args->put_Cancel(granted ? FALSE : TRUE);
+}
+
 }  // namespace shellkit::win

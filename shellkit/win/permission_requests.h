@@ -21,6 +21,12 @@ std::vector<Capability> CapabilitiesOf(COREWEBVIEW2_PERMISSION_KIND kind);
 void DecidePermissionRequest(ICoreWebView2PermissionRequestedEventArgs* args,
                              std::string_view page_url, WindowEvents& events);
 
+// Decides a screen capture the page starts (getDisplayMedia, after the
+// user picked what to share in the engine's own picker; ScreenCaptureStarting):
+// cancelled unless the runtime grants the page Capability::kScreenCapture.
+void DecideScreenCapture(ICoreWebView2ScreenCaptureStartingEventArgs* args,
+                         std::string_view page_url, WindowEvents& events);
+
 }  // namespace shellkit::win
 
 #endif  // SHELLKIT_WIN_PERMISSION_REQUESTS_H_

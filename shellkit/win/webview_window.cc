@@ -317,6 +317,17 @@ void WinWebviewWindow::Subscribe() {
           })
           .Get(),
       &token);
+  ComPtr<ICoreWebView2_27> webview27;
+  if (SUCCEEDED(webview_.As(&webview27))) {
+    webview27->add_ScreenCaptureStarting(
+        Callback<ICoreWebView2ScreenCaptureStartingEventHandler>(
+            [this](ICoreWebView2*, ICoreWebView2ScreenCaptureStartingEventArgs* args) {
+              DecideScreenCapture(args, committed_uri_, events_);
+              return S_OK;
+            })
+            .Get(),
+        &token);
+  }
   ComPtr<ICoreWebView2_4> webview4;
   if (SUCCEEDED(webview_.As(&webview4))) {
     webview4->add_DownloadStarting(

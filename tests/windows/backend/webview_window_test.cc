@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "shellkit/win/channel_messages.h"
+#include "shellkit/win/permission_requests.h"
 #include "shellkit/win/wide_text.h"
 #include "shellkit/win/window_class.h"
 #include "tests/windows/fakes/fake_engine.h"
@@ -339,6 +340,22 @@ TEST_F(WebviewWindowTest, PermissionRequestsAreDecidedByTheRuntimeForThePageAndN
     EXPECT_EQ(events_.asked, kAsked) << static_cast<int>(c.kind);
     EXPECT_EQ(args->state, c.state) << static_cast<int>(c.kind);
     EXPECT_EQ(args->saves_in_profile, FALSE) << static_cast<int>(c.kind);
+  }
+}
+
+// The rule itself: the fake web view is no ICoreWebView2_27, which raises
+// the event.
+TEST_F(WebviewWindowTest, AScreenCaptureGoesOnOnlyWhenTheRuntimeGrantsIt) {
+  for (bool granted : {false, true}) {
+    events_.asked.clear();
+    events_.allowed = granted ? std::vector<Capability>{Capability::kScreenCapture}
+                              : std::vector<Capability>{};
+    ComPtr<testing::FakeScreenCaptureArgs> args = MakeComObject<testing::FakeScreenCaptureArgs>();
+    DecideScreenCapture(args.Get(), "https://www.orvane.com/p/model", events_);
+    const std::vector<std::pair<Capability, std::string>> kAsked = {
+        {Capability::kScreenCapture, "https://www.orvane.com/p/model"}};
+    EXPECT_EQ(events_.asked, kAsked);
+    EXPECT_EQ(args->cancel, granted ? FALSE : TRUE);
   }
 }
 

@@ -266,6 +266,18 @@ class FakePermissionArgs final : public StubWebView2PermissionRequestedEventArgs
   std::wstring uri_;
 };
 
+// A screen capture the page starts; records whether it was cancelled.
+class FakeScreenCaptureArgs final : public StubWebView2ScreenCaptureStartingEventArgs {
+ public:
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL value) override {
+    cancel = value;
+    return S_OK;
+  }
+
+  // Not decided yet: neither TRUE nor FALSE.
+  int cancel = -1;
+};
+
 }  // namespace shellkit::win::testing
 
 #endif  // TESTS_WINDOWS_FAKES_FAKE_EVENT_ARGS_H_

@@ -16,6 +16,7 @@ INTERFACES = [
     "ICoreWebView2Environment",
     "ICoreWebView2Environment5",
     "ICoreWebView2PermissionRequestedEventArgs3",
+    "ICoreWebView2ScreenCaptureStartingEventArgs",
     "ICoreWebView2Settings",
 ]
 

@@ -351,6 +351,28 @@ class StubWebView2PermissionRequestedEventArgs3 : public ComObject<ICoreWebView2
   }
 };
 
+class StubWebView2ScreenCaptureStartingEventArgs : public ComObject<ICoreWebView2ScreenCaptureStartingEventArgs> {
+ public:
+  HRESULT STDMETHODCALLTYPE get_Cancel(BOOL *value) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL value) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL *value) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE get_OriginalSourceFrameInfo(ICoreWebView2FrameInfo **value) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral **value) override {
+    return E_NOTIMPL;
+  }
+};
+
 class StubWebView2Settings : public ComObject<ICoreWebView2Settings> {
  public:
   HRESULT STDMETHODCALLTYPE get_IsScriptEnabled(BOOL *isScriptEnabled) override {
