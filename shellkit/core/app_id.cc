@@ -20,4 +20,12 @@ std::string ApplicationIdFromIdentifier(std::string_view identifier) {
   return id;
 }
 
+std::string DesktopApplicationId(std::string_view identifier) {
+#ifdef _WIN32
+  return std::string(identifier);
+#else
+  return ApplicationIdFromIdentifier(identifier);
+#endif
+}
+
 }  // namespace shellkit

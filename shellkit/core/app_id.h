@@ -13,6 +13,12 @@ namespace shellkit {
 // The identifier itself is reported unchanged everywhere else.
 std::string ApplicationIdFromIdentifier(std::string_view identifier);
 
+// The id this system's desktop knows the application by. Windows: the
+// identifier itself, as the AppUserModelID the installer's shortcut carries
+// (its rules allow "-" and elements that begin with a digit). Elsewhere:
+// ApplicationIdFromIdentifier.
+std::string DesktopApplicationId(std::string_view identifier);
+
 }  // namespace shellkit
 
 #endif  // SHELLKIT_CORE_APP_ID_H_

@@ -22,7 +22,7 @@ namespace shellkit {
 // the router, the windows with their bridge endpoints, the page scripts, the
 // profile folders and the start-up hook, and drives a Backend that only
 // carries out engine calls.
-class AppRuntime final : public AppHandle {
+class AppRuntime final : public AppHandle, private AppEvents {
  public:
   // `log` receives one line per problem the user should be able to find.
   AppRuntime(AppParts parts, AppContext context, Backend& backend, std::ostream& log);
@@ -41,6 +41,7 @@ class AppRuntime final : public AppHandle {
   const AppConfig& config() const override { return context_.config; }
   const PermissionChecker& permissions() const override { return context_.permissions; }
   PageListeners& page_listeners() override { return listeners_; }
+  void EmitToPage(std::string_view label, std::string_view event, const Json& payload) override;
 
   // The bridge endpoint of the window `label`; null when there is none.
   const BridgeEndpoint* FindEndpoint(std::string_view label) const;
@@ -48,14 +49,19 @@ class AppRuntime final : public AppHandle {
  private:
   class Window;
 
-  void Start();
+  // AppEvents
+  void OnStarted() override;
   // Closes every window without asking its page; the loop ends with the
   // last one.
-  void EndWithoutAsking();
-  // The desktop session is about to end: asks every page whether it may be
-  // left, keeping the windows (they close when the session ends); pages
-  // with unsaved work ask the user.
-  void AskPagesToLeave(std::function<void(bool may_end)> answered);
+  void OnEndRequested() override;
+  void OnNetworkChanged(bool available) override;
+  // Asks every window to close as its close button does (the session is
+  // ending): pages with unsaved work ask the user, the rest close.
+  void OnSessionEnding() override;
+  // A logout is asked for: asks every page whether it may be left, keeping
+  // the windows (they close when the session ends); pages with unsaved
+  // work ask the user.
+  void OnSessionEndQuery(std::function<void(bool may_end)> answered) override;
   std::vector<std::string> PageScripts() const;
 
   AppParts parts_;

@@ -58,6 +58,9 @@ Action CloseRequestPolicy::OnLeaveQuery(Clock::time_point now) {
 Action CloseRequestPolicy::OnPageAgreed() {
   switch (state_) {
     case State::kAskingPage:
+      // A close stays in this state until the window is gone: a page that
+      // agreed but does not end is still ended at the deadline.
+      if (close_requested_) return Action::kClose;
       return Leave(Action::kClose);
     case State::kLeft:
       state_ = State::kIdle;
@@ -117,8 +120,11 @@ Action CloseRequestPolicy::OnQuestionAnswered(bool leave) {
 }
 
 Action CloseRequestPolicy::OnTick(Clock::time_point now) {
-  if (state_ == State::kAskingPage && now - asked_at_ >= answer_limit_) {
-    // A page that does not answer holds neither the window nor the session.
+  // A page that does not answer in time does not hold the window; for a
+  // leave query alone there is no limit: a page slow to ask (a loaded
+  // machine) must not lose its work to a logout, and the session manager
+  // lets the user end a logout held by a page that never answers.
+  if (state_ == State::kAskingPage && close_requested_ && now - asked_at_ >= answer_limit_) {
     return Leave(Action::kCloseNow);
   }
   return Action::kWait;
@@ -136,7 +142,7 @@ Action CloseRequestPolicy::Leave(Action close_action) {
 }
 
 std::optional<CloseRequestPolicy::Clock::time_point> CloseRequestPolicy::deadline() const {
-  if (state_ != State::kAskingPage) return std::nullopt;
+  if (state_ != State::kAskingPage || !close_requested_) return std::nullopt;
   return asked_at_ + answer_limit_;
 }
 

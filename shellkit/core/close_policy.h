@@ -20,7 +20,7 @@ namespace shellkit {
 // The end of the desktop session asks the same question without closing
 // (a leave query): the page is asked and the window stays whatever the
 // answer; the answer (leave or stay) is reported, and the window closes
-// only when the session actually ends.
+// only when the session actually ends. A query has no answer limit.
 class CloseRequestPolicy {
  public:
   using Clock = std::chrono::steady_clock;

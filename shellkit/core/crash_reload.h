@@ -7,6 +7,9 @@
 
 namespace shellkit {
 
+// How a page's web process ended by itself.
+enum class WebProcessEnd { kCrashed, kMemoryLimit };
+
 // Decides whether a page whose web process ended unexpectedly (a crash, or
 // the engine's memory limit) is loaded again at once. A page that takes its
 // process down as soon as it loads must not keep the machine busy, so after

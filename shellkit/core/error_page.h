@@ -2,6 +2,7 @@
 #define SHELLKIT_CORE_ERROR_PAGE_H_
 
 #include <string>
+#include <string_view>
 
 namespace shellkit {
 
@@ -12,6 +13,10 @@ struct ErrorPage {
   std::string reason;
   std::string address;
 };
+
+// The neutral address an error page is shown at: it gets no rights of the
+// page it stands for.
+inline constexpr std::string_view kErrorPageAddress = "about:blank";
 
 // A complete HTML document for `page`; every text is escaped.
 std::string ErrorPageHtml(const ErrorPage& page);

@@ -53,6 +53,13 @@ std::vector<std::string> AcceptedExtensions(std::string_view accept) {
   return extensions;
 }
 
+std::optional<FileChooserFilter> FileChooserFilterFor(std::string_view accept) {
+  std::vector<std::string> extensions = AcceptedExtensions(accept);
+  if (extensions.empty()) return std::nullopt;
+  return FileChooserFilter{.label = AcceptedExtensionsLabel(extensions),
+                           .extensions = std::move(extensions)};
+}
+
 std::string AcceptedExtensionsLabel(const std::vector<std::string>& extensions) {
   std::string label;
   for (const std::string& extension : extensions) {

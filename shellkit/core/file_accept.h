@@ -1,6 +1,7 @@
 #ifndef SHELLKIT_CORE_FILE_ACCEPT_H_
 #define SHELLKIT_CORE_FILE_ACCEPT_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,16 @@ std::vector<std::string> AcceptedExtensions(std::string_view accept);
 
 // The filter's name as the chooser shows it: ".step, .stp".
 std::string AcceptedExtensionsLabel(const std::vector<std::string>& extensions);
+
+// The filter a file chooser offers first, chosen by default.
+struct FileChooserFilter {
+  std::string label;                    // AcceptedExtensionsLabel
+  std::vector<std::string> extensions;  // AcceptedExtensions
+};
+
+// The filter for an accept list's extensions; none when it names none (MIME
+// types only: the engine's own chooser filters those).
+std::optional<FileChooserFilter> FileChooserFilterFor(std::string_view accept);
 
 }  // namespace shellkit
 

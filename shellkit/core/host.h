@@ -61,8 +61,6 @@ class WebviewWindow {
   virtual bool is_resizable() const = 0;
   virtual std::string theme() const = 0;
   virtual void ToggleMaximize() = 0;
-  // Delivers a named event to the page's listeners.
-  virtual void EmitToPage(std::string_view event, const Json& payload) = 0;
 
   // Facts a backend may not know; the defaults are those of a new window.
   virtual bool is_maximizable() const { return true; }
@@ -111,6 +109,9 @@ class AppHandle {
   virtual const PermissionChecker& permissions() const = 0;
   // Which events the documents of the windows listen to.
   virtual PageListeners& page_listeners() = 0;
+  // Delivers a named event to the listeners of the document window `label`
+  // shows now; nothing when there is no such window or document.
+  virtual void EmitToPage(std::string_view label, std::string_view event, const Json& payload) = 0;
 };
 
 }  // namespace shellkit

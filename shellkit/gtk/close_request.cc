@@ -8,9 +8,6 @@
 namespace shellkit::gtk {
 namespace {
 
-using Action = CloseRequestPolicy::Action;
-using Clock = CloseRequestPolicy::Clock;
-
 // How long a page that agreed to close has to answer a trivial script before
 // its web process is taken to be stuck (a beforeunload handler that loops
 // makes the engine give up on it and close, with the process still spinning).
@@ -45,8 +42,9 @@ void AnswerAfterEmission(WebKitWebView* view, WebKitScriptDialog* dialog, bool l
 
 }  // namespace
 
-CloseRequestGuard::CloseRequestGuard(GtkWindow* window, WebKitWebView* view)
-    : window_(window), view_(GObjectPtr<WebKitWebView>::Retain(view)) {
+CloseRequestGuard::CloseRequestGuard(GtkWindow* window, WebKitWebView* view,
+                                     WindowEvents& events)
+    : window_(window), view_(GObjectPtr<WebKitWebView>::Retain(view)), events_(events) {
   g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
   g_signal_connect(window_, "close-request", G_CALLBACK(OnCloseRequest), this);
   g_signal_connect(view, "close", G_CALLBACK(OnViewClose), this);
@@ -54,7 +52,6 @@ CloseRequestGuard::CloseRequestGuard(GtkWindow* window, WebKitWebView* view)
 }
 
 CloseRequestGuard::~CloseRequestGuard() {
-  CancelTick();
   StopWaitingForResponse();
   question_.reset();
   if (pending_dialog_) {
@@ -71,8 +68,6 @@ CloseRequestGuard::~CloseRequestGuard() {
 }
 
 void CloseRequestGuard::CloseWithoutAsking() {
-  AnswerLeaveQuery(true);
-  CancelTick();
   StopWaitingForResponse();
   // A question still open is answered "leave": the page is going anyway.
   question_.reset();
@@ -84,30 +79,17 @@ void CloseRequestGuard::CloseWithoutAsking() {
   if (window_ != nullptr) gtk_window_destroy(window_);
 }
 
-void CloseRequestGuard::AskToLeave(std::function<void(bool leave)> answered) {
-  AnswerLeaveQuery(false);
-  leave_answer_ = std::move(answered);
-  Follow(policy_.OnLeaveQuery(Clock::now()));
-}
-
-void CloseRequestGuard::AnswerLeaveQuery(bool leave) {
-  if (std::function<void(bool)> answer = std::exchange(leave_answer_, nullptr)) answer(leave);
-}
-
 gboolean CloseRequestGuard::OnCloseRequest(GtkWindow*, gpointer self) {
-  auto* guard = static_cast<CloseRequestGuard*>(self);
-  guard->Follow(guard->policy_.OnCloseRequest(Clock::now()));
-  return TRUE;  // The window is destroyed by Follow, never by GTK itself.
+  static_cast<CloseRequestGuard*>(self)->events_.OnCloseRequested();
+  return TRUE;  // The window is destroyed as the runtime says, never by GTK itself.
 }
 
 void CloseRequestGuard::OnViewClose(WebKitWebView*, gpointer self) {
-  auto* guard = static_cast<CloseRequestGuard*>(self);
-  guard->Follow(guard->policy_.OnPageAgreed());
+  static_cast<CloseRequestGuard*>(self)->events_.OnPageAgreedToClose();
 }
 
-// The window goes as soon as the page's process answers; a process that does
-// not answer within kResponseWaitMs is ended first. Destroying the view of a
-// healthy page instead lets its pagehide and unload handlers run.
+void CloseRequestGuard::AskPage() { webkit_web_view_try_close(view_.get()); }
+
 void CloseRequestGuard::CloseOnceThePageResponds() {
   if (response_probe_) return;  // Already waiting.
   response_probe_ = GObjectPtr<GCancellable>::Adopt(g_cancellable_new());
@@ -152,59 +134,12 @@ gboolean CloseRequestGuard::OnScriptDialog(WebKitWebView* view, WebKitScriptDial
     return FALSE;
   }
   auto* guard = static_cast<CloseRequestGuard*>(self);
-  switch (guard->policy_.OnQuestionRaised()) {
-    case CloseRequestPolicy::Question::kShow:
-      guard->AskUser(dialog);
-      break;
-    case CloseRequestPolicy::Question::kAnswerStay:
-      AnswerAfterEmission(view, dialog, false);
-      break;
+  if (guard->events_.OnLeaveQuestion()) {
+    guard->AskUser(dialog);
+  } else {
+    AnswerAfterEmission(view, dialog, false);
   }
   return TRUE;
-}
-
-void CloseRequestGuard::Follow(Action action) {
-  switch (action) {
-    case Action::kAskPage:
-      webkit_web_view_try_close(view_.get());
-      ScheduleTick();
-      break;
-    case Action::kWait:
-      break;
-    case Action::kClose:
-      CancelTick();
-      CloseOnceThePageResponds();
-      break;
-    case Action::kCloseNow:
-      g_printerr("[shellkit] the page did not answer the close request in time; closing\n");
-      EndUnresponsivePage();
-      break;
-    case Action::kReportLeave:
-    case Action::kReportStay:
-      CancelTick();
-      AnswerLeaveQuery(action == Action::kReportLeave);
-      break;
-  }
-}
-
-void CloseRequestGuard::ScheduleTick() {
-  CancelTick();
-  std::optional<Clock::time_point> deadline = policy_.deadline();
-  if (!deadline) return;
-  auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
-  tick_source_ = g_timeout_add(
-      static_cast<guint>(std::max<std::int64_t>(wait.count(), 0)) + 1,
-      +[](gpointer self) -> gboolean {
-        auto* guard = static_cast<CloseRequestGuard*>(self);
-        guard->tick_source_ = 0;
-        guard->Follow(guard->policy_.OnTick(Clock::now()));
-        return G_SOURCE_REMOVE;
-      },
-      this);
-}
-
-void CloseRequestGuard::CancelTick() {
-  if (tick_source_ != 0) g_source_remove(std::exchange(tick_source_, 0));
 }
 
 void CloseRequestGuard::AskUser(WebKitScriptDialog* dialog) {
@@ -214,21 +149,19 @@ void CloseRequestGuard::AskUser(WebKitScriptDialog* dialog) {
     AnswerAfterEmission(view_.get(), pending_dialog_.get(), false);
   }
   pending_dialog_ = GObjectPtr<WebKitScriptDialog>::Retain(dialog);
-  CancelTick();
   question_ = std::make_unique<LeaveStayDialog>(
       window_, [this](bool leave) { FinishQuestion(leave); });
 }
 
 void CloseRequestGuard::FinishQuestion(bool leave) {
   std::unique_ptr<LeaveStayDialog> question = std::move(question_);
-  Action next = policy_.OnQuestionAnswered(leave);
   if (pending_dialog_) {
     webkit_script_dialog_confirm_set_confirmed(pending_dialog_.get(), leave);
     webkit_script_dialog_close(pending_dialog_.get());
     pending_dialog_.Reset();
   }
   question.reset();
-  Follow(next);
+  events_.OnLeaveQuestionAnswered(leave);
 }
 
 }  // namespace shellkit::gtk

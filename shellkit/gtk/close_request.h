@@ -4,64 +4,57 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
-#include <functional>
 #include <memory>
 
-#include "shellkit/core/close_policy.h"
+#include "shellkit/core/backend.h"
 #include "shellkit/gtk/gobject_ptr.h"
 #include "shellkit/gtk/leave_stay_dialog.h"
 
 namespace shellkit::gtk {
 
-// Lets the page of a window have its say before the window closes: a close
-// request asks the page (its beforeunload handler), the engine's leave/stay
-// question is shown as a LeaveStayDialog, and the window is destroyed when
-// the page agrees, the user leaves, or the page does not answer in time
-// (CloseRequestPolicy). A page that stopped answering has its web process
-// ended with the window, so that it does not outlive the program spinning.
+// Carries out the closing of a window as the runtime decides it
+// (CloseRequestPolicy): reports the user's close request, the page's consent
+// and the engine's leave/stay questions, which it shows as a LeaveStayDialog
+// when the runtime says so; asks the page, and destroys the window. A page
+// that stopped answering has its web process ended with the window, so that
+// it does not outlive the program spinning.
 class CloseRequestGuard {
  public:
-  CloseRequestGuard(GtkWindow* window, WebKitWebView* view);
+  CloseRequestGuard(GtkWindow* window, WebKitWebView* view, WindowEvents& events);
   ~CloseRequestGuard();
   CloseRequestGuard(const CloseRequestGuard&) = delete;
   CloseRequestGuard& operator=(const CloseRequestGuard&) = delete;
 
   // Destroys the window without asking the page (the program is ending).
   void CloseWithoutAsking();
-  // Asks the page as a close request does, but keeps the window whatever
-  // the answer: `answered(true)` when the page may be left (it agreed, the
-  // user chose to leave, it did not answer in time, or the window closed
-  // meanwhile), `answered(false)` when the user chose to stay. A newer
-  // query replaces an unanswered one, which is answered "stay".
-  void AskToLeave(std::function<void(bool leave)> answered);
+  // Asks the page whether it may close (its beforeunload handlers).
+  void AskPage();
+  // The window goes as soon as the page's process answers; a process that
+  // does not answer within a second is ended first. Destroying the view of
+  // a healthy page instead lets its pagehide and unload handlers run.
+  void CloseOnceThePageResponds();
+  // Ends the page's web process and destroys the window.
+  void EndUnresponsivePage();
 
  private:
   static gboolean OnCloseRequest(GtkWindow* window, gpointer self);
   static void OnViewClose(WebKitWebView* view, gpointer self);
   static gboolean OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog,
                                  gpointer self);
-  void Follow(CloseRequestPolicy::Action action);
-  void ScheduleTick();
-  void CancelTick();
-  void CloseOnceThePageResponds();
   void StopWaitingForResponse();
-  void EndUnresponsivePage();
   void AskUser(WebKitScriptDialog* dialog);
   void FinishQuestion(bool leave);
-  void AnswerLeaveQuery(bool leave);
 
   GtkWindow* window_;  // Weak: cleared when GTK destroys it.
   // Held, so that the handlers can be taken off it in any order of teardown:
   // the view can outlive its window, and a page that reloads itself raises
   // questions and closes after the window is gone.
   GObjectPtr<WebKitWebView> view_;
-  CloseRequestPolicy policy_;
-  guint tick_source_ = 0;
+  WindowEvents& events_;
   guint response_wait_source_ = 0;
   GObjectPtr<GCancellable> response_probe_;
   GObjectPtr<WebKitScriptDialog> pending_dialog_;  // While the user is asked.
   std::unique_ptr<LeaveStayDialog> question_;
-  std::function<void(bool leave)> leave_answer_;  // While a leave query is open.
 };
 
 }  // namespace shellkit::gtk

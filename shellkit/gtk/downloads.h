@@ -3,13 +3,14 @@
 
 #include <webkit/webkit.h>
 
+#include "shellkit/core/backend.h"
+
 namespace shellkit::gtk {
 
-// Saves the downloads of `session` into the user's download folder (the home
-// folder when none is set), each under a name of its own: a second download
-// of "part.step" becomes "part (1).step" instead of failing because the file
-// exists, which is what the engine does by itself.
-void SaveDownloadsInUserFolder(WebKitNetworkSession* session);
+// Saves each download of `session` where `events` (which outlives the
+// session's downloads) says, or cancels it when it names no place; the
+// engine by itself would fail on a name already in use.
+void SaveDownloadsWhereTheRuntimeSays(WebKitNetworkSession* session, WindowEvents& events);
 
 }  // namespace shellkit::gtk
 

@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "shellkit/core/file_accept.h"
 #include "shellkit/gtk/js_sources.h"
 
 namespace shellkit::gtk {
@@ -21,12 +20,12 @@ struct OpenChooser {
   GObjectPtr<GtkFileChooserNative> dialog;
 };
 
-GObjectPtr<GtkFileFilter> AcceptedFilter(const std::vector<std::string>& extensions,
+GObjectPtr<GtkFileFilter> AcceptedFilter(const FileChooserFilter& accepted,
                                          WebKitFileChooserRequest* request) {
   GObjectPtr<GtkFileFilter> filter = GObjectPtr<GtkFileFilter>::Adopt(gtk_file_filter_new());
-  gtk_file_filter_set_name(filter.get(), AcceptedExtensionsLabel(extensions).c_str());
+  gtk_file_filter_set_name(filter.get(), accepted.label.c_str());
   // Suffix rules match without regard to case: "BRACKET.STEP" is offered too.
-  for (const std::string& extension : extensions) {
+  for (const std::string& extension : accepted.extensions) {
     gtk_file_filter_add_suffix(filter.get(), extension.c_str());
   }
   const char* const* mime_types = webkit_file_chooser_request_get_mime_types(request);
@@ -71,7 +70,7 @@ void OnChooserResponse(GtkNativeDialog* dialog, int response, gpointer data) {
 }
 
 void ShowChooser(GtkWindow* parent, WebKitFileChooserRequest* request,
-                 const std::vector<std::string>& extensions) {
+                 const FileChooserFilter& accepted) {
   const bool multiple = webkit_file_chooser_request_get_select_multiple(request);
   auto open = std::make_unique<OpenChooser>();
   open->request = GObjectPtr<WebKitFileChooserRequest>::Retain(request);
@@ -80,11 +79,11 @@ void ShowChooser(GtkWindow* parent, WebKitFileChooserRequest* request,
       GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr));
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(open->dialog.get());
   gtk_file_chooser_set_select_multiple(chooser, multiple);
-  GObjectPtr<GtkFileFilter> accepted = AcceptedFilter(extensions, request);
+  GObjectPtr<GtkFileFilter> filter = AcceptedFilter(accepted, request);
   GObjectPtr<GtkFileFilter> all = AllFilesFilter();
-  gtk_file_chooser_add_filter(chooser, accepted.get());
+  gtk_file_chooser_add_filter(chooser, filter.get());
   gtk_file_chooser_add_filter(chooser, all.get());
-  gtk_file_chooser_set_filter(chooser, accepted.get());
+  gtk_file_chooser_set_filter(chooser, filter.get());
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
   GtkNativeDialog* dialog = GTK_NATIVE_DIALOG(chooser);
   // The response hands the chooser back, and with it the request.
@@ -95,10 +94,12 @@ void ShowChooser(GtkWindow* parent, WebKitFileChooserRequest* request,
 }  // namespace
 
 FileInputChooser::FileInputChooser(WebKitUserContentManager* content_manager,
-                                   WebKitWebView* view, GtkWindow* window)
+                                   WebKitWebView* view, GtkWindow* window,
+                                   WindowEvents& events)
     : content_manager_(GObjectPtr<WebKitUserContentManager>::Retain(content_manager)),
       view_(GObjectPtr<WebKitWebView>::Retain(view)),
-      window_(window) {
+      window_(window),
+      events_(events) {
   g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
   const std::string source(js::kFileInputWatchScript);
   GObjectPtr<WebKitUserScript> script =
@@ -159,9 +160,10 @@ gboolean FileInputChooser::OnRunFileChooser(WebKitWebView*, WebKitFileChooserReq
   if (activation->multiple != (webkit_file_chooser_request_get_select_multiple(request) != FALSE)) {
     return FALSE;
   }
-  std::vector<std::string> extensions = AcceptedExtensions(activation->accept);
-  if (extensions.empty()) return FALSE;  // MIME types only: the engine's chooser filters those.
-  ShowChooser(chooser->window_, request, extensions);
+  std::optional<FileChooserFilter> accepted =
+      chooser->events_.OnFileChooserRequested(activation->accept);
+  if (!accepted) return FALSE;
+  ShowChooser(chooser->window_, request, *accepted);
   return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include "shellkit/core/backend.h"
 #include "shellkit/gtk/gobject_ptr.h"
 
 namespace shellkit::gtk {
@@ -16,13 +17,15 @@ namespace shellkit::gtk {
 // the accepted extensions. The engine passes the shell only the accept
 // list's MIME types, so a script in the shell's own world reports each file
 // input the user activates; when the engine then asks for a chooser and the
-// input named extensions, the shell shows the system chooser itself with a
-// filter for those extensions (and the MIME types), chosen by default, and
-// "all files" as the other choice. Anything else is left to the engine.
+// runtime gives a filter for that input's list (WindowEvents), the shell
+// shows the system chooser itself with that filter (and the MIME types),
+// chosen by default, and "all files" as the other choice. Anything else is
+// left to the engine.
 class FileInputChooser {
  public:
+  // `events` outlives this.
   FileInputChooser(WebKitUserContentManager* content_manager, WebKitWebView* view,
-                   GtkWindow* window);
+                   GtkWindow* window, WindowEvents& events);
   ~FileInputChooser();
   FileInputChooser(const FileInputChooser&) = delete;
   FileInputChooser& operator=(const FileInputChooser&) = delete;
@@ -43,6 +46,7 @@ class FileInputChooser {
   GObjectPtr<WebKitUserContentManager> content_manager_;
   GObjectPtr<WebKitWebView> view_;
   GtkWindow* window_;  // Weak: cleared when GTK destroys it.
+  WindowEvents& events_;
   gulong message_handler_id_ = 0;
   gulong chooser_handler_id_ = 0;
   std::optional<Activation> last_activation_;

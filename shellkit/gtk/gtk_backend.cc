@@ -1,13 +1,14 @@
 #include "shellkit/gtk/gtk_backend.h"
 
-#include "shellkit/core/app_id.h"
+#include "shellkit/core/session_end.h"
 #include "shellkit/gtk/activation_token.h"
 #include "shellkit/gtk/engine_processes.h"
 #include "shellkit/gtk/local_scheme.h"
-#include "shellkit/core/session_end.h"
+#include "shellkit/gtk/network_monitor.h"
 #include "shellkit/gtk/quit_signals.h"
 #include "shellkit/gtk/session_end.h"
 #include "shellkit/gtk/single_instance.h"
+#include "shellkit/gtk/timeout_call.h"
 #include "shellkit/gtk/webview_window.h"
 #include "shellkit/gtk/window_icon.h"
 
@@ -20,23 +21,23 @@ constexpr std::chrono::milliseconds kEngineEndLimit{5000};
 
 GtkBackend::GtkBackend(const AppConfig& config) : config_(config) {}
 
-std::expected<void, std::string> GtkBackend::Run(std::function<void()> started,
-                                                 std::function<void()> end_requested,
-                                                 SessionEndQuery session_ending) {
+std::expected<void, std::string> GtkBackend::Run(const AppSetup& setup, AppEvents& events) {
   if (!gtk_init_check()) {
     return std::unexpected("cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)");
   }
   TakeActivationToken();
-  started_ = std::move(started);
-  app_id_ = ApplicationIdFromIdentifier(config_.identity.identifier);
+  events_ = &events;
+  app_id_ = setup.application_id;
   app_ = GObjectPtr<GtkApplication>::Adopt(
       gtk_application_new(app_id_.c_str(), G_APPLICATION_DEFAULT_FLAGS));
   g_signal_connect(app_.get(), "activate", G_CALLBACK(OnActivate), this);
   session_end_ = std::make_unique<SessionEndWatch>(
       G_APPLICATION(app_.get()), app_id_, SessionEndHoldReason(config_.identity.product_name),
-      std::move(session_ending), end_requested);
+      [&events](std::function<void(bool)> answered) { events.OnSessionEndQuery(std::move(answered)); },
+      [&events] { events.OnEndRequested(); });
   if (HandOverToRunningInstance(G_APPLICATION(app_.get()))) return {};
-  QuitSignals quit_signals([&end_requested](int) { end_requested(); });
+  QuitSignals quit_signals([&events](int) { events.OnEndRequested(); });
+  NetworkMonitorWatch network([&events](bool available) { events.OnNetworkChanged(available); });
   int status = g_application_run(G_APPLICATION(app_.get()), 0, nullptr);
   if (status != 0) {
     return std::unexpected("the event loop ended with status " + std::to_string(status));
@@ -59,7 +60,7 @@ void GtkBackend::Activate() {
       icon_name_ = app_id_;
     }
   }
-  if (started_) started_();
+  if (events_ != nullptr) events_->OnStarted();
 }
 
 std::unique_ptr<BackendWindow> GtkBackend::CreateWindow(WindowSetup setup,
@@ -80,6 +81,11 @@ void GtkBackend::Finish() {
 
 void GtkBackend::Quit() {
   if (app_) g_application_quit(G_APPLICATION(app_.get()));
+}
+
+std::unique_ptr<PendingCall> GtkBackend::CallLater(std::chrono::milliseconds delay,
+                                                  std::function<void()> call) {
+  return std::make_unique<TimeoutCall>(delay, std::move(call));
 }
 
 std::string GtkBackend::UserDataFolder() const {

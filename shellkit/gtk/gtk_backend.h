@@ -4,7 +4,6 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,11 +21,11 @@ class GtkBackend final : public Backend {
  public:
   explicit GtkBackend(const AppConfig& config);
 
-  std::expected<void, std::string> Run(std::function<void()> started,
-                                       std::function<void()> end_requested,
-                                       SessionEndQuery session_ending) override;
+  std::expected<void, std::string> Run(const AppSetup& setup, AppEvents& events) override;
   std::unique_ptr<BackendWindow> CreateWindow(WindowSetup setup, WindowEvents& events) override;
   void Quit() override;
+  std::unique_ptr<PendingCall> CallLater(std::chrono::milliseconds delay,
+                                         std::function<void()> call) override;
   Platform& platform() override { return platform_; }
   // After Run, once the runtime's windows are gone: lets go of the engine
   // and waits (a few seconds at most) for its network process to write out
@@ -44,7 +43,7 @@ class GtkBackend final : public Backend {
   GioPlatform platform_;
   std::string app_id_;
   std::string icon_name_;
-  std::function<void()> started_;
+  AppEvents* events_ = nullptr;  // While Run runs.
   GObjectPtr<GtkApplication> app_;
   GObjectPtr<WebKitWebContext> web_context_;
   std::unique_ptr<SessionEndWatch> session_end_;

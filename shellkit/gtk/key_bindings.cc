@@ -1,6 +1,5 @@
 #include "shellkit/gtk/key_bindings.h"
 
-#include "shellkit/core/shell_keys.h"
 
 namespace shellkit::gtk {
 namespace {
@@ -22,42 +21,18 @@ KeyModifiers ModifiersOf(GdkModifierType state) {
           .super = (state & (GDK_SUPER_MASK | GDK_META_MASK)) != 0};
 }
 
-gboolean OnKeyPressed(GtkEventControllerKey* controller, guint keyval, guint,
-                      GdkModifierType state, gpointer data) {
-  auto* view = static_cast<WebKitWebView*>(data);
-  GtkWindow* window =
-      GTK_WINDOW(gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(controller)));
-  bool fullscreen = gtk_window_is_fullscreen(window);
-  switch (ShellKeyActionFor(KeyOf(keyval), ModifiersOf(state), fullscreen)) {
-    case ShellKeyAction::kNone:
-      return FALSE;
-    case ShellKeyAction::kReload:
-      webkit_web_view_reload(view);
-      return TRUE;
-    case ShellKeyAction::kReloadBypassingCache:
-      webkit_web_view_reload_bypass_cache(view);
-      return TRUE;
-    case ShellKeyAction::kToggleFullscreen:
-      if (fullscreen) {
-        gtk_window_unfullscreen(window);
-      } else {
-        gtk_window_fullscreen(window);
-      }
-      return TRUE;
-    case ShellKeyAction::kLeaveFullscreen:
-      gtk_window_unfullscreen(window);
-      return TRUE;
-  }
-  return FALSE;
+gboolean OnKeyPressed(GtkEventControllerKey*, guint keyval, guint, GdkModifierType state,
+                      gpointer events) {
+  return static_cast<WindowEvents*>(events)->OnUnhandledKey(KeyOf(keyval), ModifiersOf(state));
 }
 
 }  // namespace
 
-void InstallShellKeys(GtkWindow* window, WebKitWebView* view) {
+void InstallShellKeys(GtkWindow* window, WindowEvents& events) {
   GtkEventController* keys = gtk_event_controller_key_new();
   // Bubble phase: the window hears a key only after the web view let it go.
   gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_BUBBLE);
-  g_signal_connect(keys, "key-pressed", G_CALLBACK(OnKeyPressed), view);
+  g_signal_connect(keys, "key-pressed", G_CALLBACK(OnKeyPressed), &events);
   gtk_widget_add_controller(GTK_WIDGET(window), keys);
 }
 

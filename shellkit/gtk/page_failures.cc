@@ -1,14 +1,39 @@
 #include "shellkit/gtk/page_failures.h"
 
 namespace shellkit::gtk {
+namespace {
 
-PageFailures::PageFailures(WebKitWebView* view, std::string label,
-                           std::function<std::string()> address,
-                           ErrorPageShown error_page_shown)
-    : view_(view),
-      label_(std::move(label)),
-      address_(std::move(address)),
-      error_page_shown_(std::move(error_page_shown)) {
+// What a load failure reported by the engine was, for the runtime.
+LoadFailureCause LoadFailureCauseOf(const GError* error) {
+  if (error == nullptr) return LoadFailureCause::kOther;
+  if (error->domain == G_RESOLVER_ERROR) return LoadFailureCause::kHostNotFound;
+  if (error->domain == G_TLS_ERROR) return LoadFailureCause::kTls;
+  if (error->domain != G_IO_ERROR) return LoadFailureCause::kOther;
+  switch (error->code) {
+    case G_IO_ERROR_CONNECTION_REFUSED:
+      return LoadFailureCause::kConnectionRefused;
+    case G_IO_ERROR_CONNECTION_CLOSED:
+    case G_IO_ERROR_NOT_CONNECTED:
+    case G_IO_ERROR_PARTIAL_INPUT:
+      return LoadFailureCause::kConnectionLost;
+    case G_IO_ERROR_HOST_NOT_FOUND:
+      return LoadFailureCause::kHostNotFound;
+    case G_IO_ERROR_HOST_UNREACHABLE:
+    case G_IO_ERROR_NETWORK_UNREACHABLE:
+      return LoadFailureCause::kUnreachable;
+    case G_IO_ERROR_TIMED_OUT:
+      return LoadFailureCause::kTimedOut;
+    case G_IO_ERROR_PROXY_FAILED:
+      return LoadFailureCause::kProxyFailed;
+    default:
+      return LoadFailureCause::kOther;
+  }
+}
+
+}  // namespace
+
+PageFailures::PageFailures(WebKitWebView* view, WindowEvents& events)
+    : view_(view), events_(events) {
   g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
 }
@@ -25,35 +50,17 @@ gboolean PageFailures::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char*
   }
   auto* failures = static_cast<PageFailures*>(self);
   std::string address = uri != nullptr ? uri : "";
-  failures->Show({.heading = "无法打开页面", .reason = error->message, .address = address});
-  if (failures->error_page_shown_) failures->error_page_shown_(address, error);
+  failures->events_.OnLoadFailed(address, LoadFailureCauseOf(error), error->message);
   return TRUE;
 }
 
-void PageFailures::OnWebProcessTerminated(WebKitWebView* view,
+void PageFailures::OnWebProcessTerminated(WebKitWebView*,
                                           WebKitWebProcessTerminationReason reason,
                                           gpointer self) {
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
-  auto* failures = static_cast<PageFailures*>(self);
-  const char* uri = webkit_web_view_get_uri(view);
-  std::string address = uri != nullptr ? uri : failures->address_();
-  bool reload = failures->crash_reload_.ShouldReload(CrashReloadPolicy::Clock::now());
-  g_printerr("[shellkit] the web process of window '%s' %s; %s\n", failures->label_.c_str(),
-             reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "went over its memory limit",
-             reload ? "loading the page again" : "showing the error page");
-  if (reload) {
-    webkit_web_view_reload(view);
-  } else {
-    failures->Show({.heading = "页面意外退出",
-                    .reason = "The page stopped unexpectedly several times in a row.",
-                    .address = address});
-  }
-}
-
-void PageFailures::Show(const ErrorPage& page) {
-  // A neutral address: the error page gets no rights of the page it stands for.
-  std::string html = ErrorPageHtml(page);
-  webkit_web_view_load_alternate_html(view_, html.c_str(), "about:blank", nullptr);
+  static_cast<PageFailures*>(self)->events_.OnWebProcessEnded(
+      reason == WEBKIT_WEB_PROCESS_CRASHED ? WebProcessEnd::kCrashed
+                                           : WebProcessEnd::kMemoryLimit);
 }
 
 }  // namespace shellkit::gtk

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "shellkit/gtk/downloads.h"
 
 namespace shellkit::gtk {
 
@@ -11,7 +10,6 @@ GObjectPtr<WebKitNetworkSession> CreateProfileSession(const std::string& data_di
   std::string cache = (folder / "cache").string();
   GObjectPtr<WebKitNetworkSession> session = GObjectPtr<WebKitNetworkSession>::Adopt(
       webkit_network_session_new(data_directory.c_str(), cache.c_str()));
-  SaveDownloadsInUserFolder(session.get());
   // A persistent session keeps its cookies in memory unless told where to
   // store them.
   std::string cookies = (folder / "cookies.sqlite").string();

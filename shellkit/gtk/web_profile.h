@@ -10,8 +10,7 @@
 namespace shellkit::gtk {
 
 // A network session whose storage, cache ("cache/") and cookies
-// ("cookies.sqlite") are kept under `data_directory`, and whose downloads are
-// saved in the user's download folder.
+// ("cookies.sqlite") are kept under `data_directory`.
 GObjectPtr<WebKitNetworkSession> CreateProfileSession(const std::string& data_directory);
 
 }  // namespace shellkit::gtk

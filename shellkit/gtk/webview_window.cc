@@ -1,7 +1,9 @@
 #include "shellkit/gtk/webview_window.h"
 
+#include "shellkit/core/error_page.h"
 #include "shellkit/core/page_events.h"
 #include "shellkit/gtk/download_notice.h"
+#include "shellkit/gtk/downloads.h"
 #include "shellkit/gtk/drop_target.h"
 #include "shellkit/gtk/key_bindings.h"
 #include "shellkit/gtk/navigation_policy.h"
@@ -43,14 +45,10 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
                                        nullptr));
   webkit_settings_set_enable_javascript(webkit_web_view_get_settings(view_), TRUE);
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
+  SaveDownloadsWhereTheRuntimeSays(session_.get(), events_);
   RefuseFileNavigations(view_);
   DecidePermissionRequests(view_, events_);
-  network_return_ = std::make_unique<NetworkReturnWatch>(view_);
-  failures_ = std::make_unique<PageFailures>(
-      view_, label_, [this] { return committed_uri_; },
-      [this](const std::string& address, const GError* error) {
-        network_return_->OnErrorPageShown(address, error);
-      });
+  failures_ = std::make_unique<PageFailures>(view_, events_);
 
   const WindowConfig& config = *setup.config;
   window_ = GTK_WINDOW(gtk_application_window_new(app));
@@ -62,9 +60,10 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
   if (config.fullscreen) gtk_window_fullscreen(window_);
   gtk_window_set_child(window_, WrapWithDownloadNotices(view_, session_.get()));
   g_signal_connect(window_, "destroy", G_CALLBACK(OnDestroy), this);
-  close_guard_ = std::make_unique<CloseRequestGuard>(window_, view_);
-  file_chooser_ = std::make_unique<FileInputChooser>(content_manager_.get(), view_, window_);
-  InstallShellKeys(window_, view_);
+  close_guard_ = std::make_unique<CloseRequestGuard>(window_, view_, events_);
+  file_chooser_ =
+      std::make_unique<FileInputChooser>(content_manager_.get(), view_, window_, events_);
+  InstallShellKeys(window_, events_);
   if (config.drag_drop) InstallFileDropTarget(window_, file_drop_);
   if (!config.zoom_hotkeys) BlockPinchZoom(window_);
   decoration_ = DecorationSize(window_);
@@ -75,7 +74,6 @@ GtkWebviewWindow::GtkWebviewWindow(GtkApplication* app, WebKitWebContext* contex
 GtkWebviewWindow::~GtkWebviewWindow() {
   close_guard_.reset();
   file_chooser_.reset();
-  network_return_.reset();
   if (window_ == nullptr) return;
   failures_.reset();
   g_signal_handlers_disconnect_by_data(view_, this);
@@ -101,10 +99,12 @@ void GtkWebviewWindow::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event,
   // The started notification waits for the document's DOM (the channel's
   // ready notice): page scripts evaluated before the body exists can leave
   // the view unpainted.
-  if (event == WEBKIT_LOAD_COMMITTED) {
+  if (event == WEBKIT_LOAD_STARTED) {
+    const char* uri = webkit_web_view_get_uri(view);
+    window->events_.OnLoadStarted(uri != nullptr ? uri : "");
+  } else if (event == WEBKIT_LOAD_COMMITTED) {
     const char* uri = webkit_web_view_get_uri(view);
     window->committed_uri_ = uri != nullptr ? uri : "";
-    window->document_key_.clear();
     window->events_.OnDocumentCommitted(window->committed_uri_);
   } else if (event == WEBKIT_LOAD_FINISHED) {
     window->events_.OnLoadFinished();
@@ -148,20 +148,46 @@ void GtkWebviewWindow::RequestClose() {
   if (window_ != nullptr) gtk_window_close(window_);
 }
 
-void GtkWebviewWindow::AskToLeave(std::function<void(bool leave)> answered) {
-  if (window_ == nullptr) {
-    answered(true);
-    return;
-  }
-  close_guard_->AskToLeave(std::move(answered));
-}
-
 void GtkWebviewWindow::CloseWithoutAsking() {
   if (window_ != nullptr) close_guard_->CloseWithoutAsking();
 }
 
+void GtkWebviewWindow::AskPageToClose() {
+  if (window_ != nullptr) close_guard_->AskPage();
+}
+
+void GtkWebviewWindow::Close() {
+  if (window_ != nullptr) close_guard_->CloseOnceThePageResponds();
+}
+
+void GtkWebviewWindow::CloseEndingPage() {
+  if (window_ != nullptr) close_guard_->EndUnresponsivePage();
+}
+
+void GtkWebviewWindow::Reload() {
+  if (view_ != nullptr) webkit_web_view_reload(view_);
+}
+
+void GtkWebviewWindow::ReloadBypassingCache() {
+  if (view_ != nullptr) webkit_web_view_reload_bypass_cache(view_);
+}
+
+void GtkWebviewWindow::SetFullscreen(bool fullscreen) {
+  if (window_ == nullptr) return;
+  if (fullscreen) {
+    gtk_window_fullscreen(window_);
+  } else {
+    gtk_window_unfullscreen(window_);
+  }
+}
+
+void GtkWebviewWindow::ShowErrorPage(std::string_view html) {
+  if (view_ == nullptr) return;
+  std::string document(html);
+  webkit_web_view_load_alternate_html(view_, document.c_str(), kErrorPageAddress.data(), nullptr);
+}
+
 void GtkWebviewWindow::DeliverDocumentKey(std::string_view key) {
-  document_key_ = key;
   if (view_ != nullptr) IpcChannel::DeliverKey(view_, key);
 }
 
@@ -183,12 +209,11 @@ void GtkWebviewWindow::EvaluateScript(std::string_view script) {
                                       nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
-// Delivered by the shell's own script in the page, and only if the page is
-// still the document whose key the delivery names: the web process may show
-// a newer document by the time the script runs.
-void GtkWebviewWindow::EmitToPage(std::string_view event, const Json& payload) {
-  if (view_ == nullptr || document_key_.empty()) return;
-  IpcChannel::EvaluateInShellWorld(view_, EventDeliveryScript(document_key_, event, payload));
+// A script in the shell's own world, where the channel checks the key.
+void GtkWebviewWindow::DeliverEvent(std::string_view key, std::string_view event,
+                                    const Json& payload) {
+  if (view_ == nullptr) return;
+  IpcChannel::EvaluateInShellWorld(view_, EventDeliveryScript(key, event, payload));
 }
 
 }  // namespace shellkit::gtk

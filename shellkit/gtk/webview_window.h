@@ -13,7 +13,6 @@
 #include "shellkit/gtk/file_chooser.h"
 #include "shellkit/gtk/gobject_ptr.h"
 #include "shellkit/gtk/ipc_channel.h"
-#include "shellkit/gtk/network_return.h"
 #include "shellkit/gtk/page_failures.h"
 
 namespace shellkit::gtk {
@@ -33,9 +32,17 @@ class GtkWebviewWindow final : public BackendWindow {
   // BackendWindow
   void Present() override;
   void DeliverDocumentKey(std::string_view key) override;
+  void DeliverEvent(std::string_view key, std::string_view event, const Json& payload) override;
   void CloseWithoutAsking() override;
+  void Reload() override;
+  void ReloadBypassingCache() override;
+  void SetFullscreen(bool fullscreen) override;
+  void ShowErrorPage(std::string_view html) override;
   void RequestClose() override;
-  void AskToLeave(std::function<void(bool leave)> answered) override;
+  void AskPageToClose() override;
+  void Close() override;
+  void CloseEndingPage() override;
+  bool reports_leave_questions() const override { return true; }
   std::optional<Size> inner_room() const override;
   void SetStartGeometry(const StartGeometry& geometry) override;
   Size normal_inner_size() const override;
@@ -45,7 +52,6 @@ class GtkWebviewWindow final : public BackendWindow {
   std::string url() const override;
   std::expected<void, std::string> Navigate(const Url& url) override;
   void EvaluateScript(std::string_view script) override;
-  void EmitToPage(std::string_view event, const Json& payload) override;
   std::string title() const override;
   Size inner_size() const override;
   Size outer_size() const override;
@@ -83,12 +89,9 @@ class GtkWebviewWindow final : public BackendWindow {
   // Only while the view exists.
   std::unique_ptr<CloseRequestGuard> close_guard_;
   std::unique_ptr<FileInputChooser> file_chooser_;
-  std::unique_ptr<NetworkReturnWatch> network_return_;
   std::unique_ptr<PageFailures> failures_;
   // Address of the document now shown, as committed by the engine.
   std::string committed_uri_;
-  // The bridge key of that document: events are delivered for it only.
-  std::string document_key_;
   // The runtime decides whether the page may hear of the files.
   FileDropReporter file_drop_{[this](std::string_view event, const Json& payload) {
     events_.OnFileDragEvent(event, payload);

@@ -2,26 +2,20 @@
 
 namespace shellkit::win {
 
-CloseFlow::Action CloseFlow::OnCloseRequest(bool page_shown) {
-  if (!page_shown) return Action::kCloseNow;
-  if (asking_) return Action::kWait;
-  asking_ = true;
-  return Action::kAskPage;
-}
-
-CloseFlow::Action CloseFlow::OnNavigationStarting(std::wstring_view uri) {
-  if (!asking_) return Action::kGoOn;
-  if (uri != kLeaveAddress) {
-    // The page went elsewhere by itself meanwhile; the request stands.
-    return Action::kWait;
-  }
+CloseFlow::Answer CloseFlow::OnNavigationStarting(std::wstring_view uri) {
+  if (!asking_) return Answer::kNone;
+  // The page went elsewhere by itself meanwhile; the request stands.
+  if (uri != kLeaveAddress) return Answer::kWaiting;
   asking_ = false;
-  return Action::kCloseNow;
+  return Answer::kAgreed;
 }
 
-void CloseFlow::OnNavigationCompleted(bool success) {
-  // The leave navigation was refused (the user stayed): the request is over.
-  if (asking_ && !success) asking_ = false;
+CloseFlow::Answer CloseFlow::OnNavigationCompleted(bool success) {
+  if (!asking_) return Answer::kNone;
+  if (success) return Answer::kWaiting;
+  // The leave navigation was refused: the user stayed.
+  asking_ = false;
+  return Answer::kStayed;
 }
 
 }  // namespace shellkit::win

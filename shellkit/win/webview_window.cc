@@ -2,16 +2,17 @@
 
 #include <cstdio>
 
-#include "shellkit/core/error_page.h"
 #include "shellkit/core/js_sources.h"
-#include "shellkit/core/shell_keys.h"
 #include "shellkit/win/channel_messages.h"
 #include "shellkit/win/client_area.h"
 #include "shellkit/win/download_names.h"
 #include "shellkit/win/environment_options.h"
+#include "shellkit/win/file_drags.h"
 #include "shellkit/win/js_sources.h"
+#include "shellkit/win/load_failures.h"
 #include "shellkit/win/local_scheme.h"
 #include "shellkit/win/navigation_rules.h"
+#include "shellkit/win/permission_requests.h"
 #include "shellkit/win/process_failures.h"
 #include "shellkit/win/shell_platform.h"
 #include "shellkit/win/wide_text.h"
@@ -36,7 +37,13 @@ HRESULT StartEngineEnvironment(const std::wstring& data_directory,
 
 WinWebviewWindow::WinWebviewWindow(const WindowContext& context, WindowSetup setup,
                                    WindowEvents& events)
-    : context_(context), label_(setup.config->label), events_(events), setup_(std::move(setup)) {
+    : context_(context),
+      label_(setup.config->label),
+      events_(events),
+      setup_(std::move(setup)),
+      drop_reporter_([this](std::string_view event, const Json& payload) {
+        events_.OnFileDragEvent(event, payload);
+      }) {
   const WindowConfig& config = *setup_.config;
   DWORD style = WindowStyle(config.resizable, config.maximizable, config.minimizable,
                             config.decorations);
@@ -93,6 +100,7 @@ void WinWebviewWindow::OnEnvironment(HRESULT result, ICoreWebView2Environment* e
     return;
   }
   environment_ = environment;
+  if (context_.engine_started) context_.engine_started(environment);
   environment_->CreateCoreWebView2Controller(
       window_, Callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
                    [this](HRESULT done, ICoreWebView2Controller* controller) {
@@ -139,14 +147,18 @@ void WinWebviewWindow::ApplySettings() {
     settings5->put_IsPinchZoomEnabled(config.zoom_hotkeys ? TRUE : FALSE);
   }
   ComPtr<ICoreWebView2Controller4> controller4;
-  // Files dropped on the page never replace it.
-  if (SUCCEEDED(controller_.As(&controller4))) controller4->put_AllowExternalDrop(FALSE);
+  // Files dragged in from outside reach the documents, where the shell's
+  // scripts take them before the page and the engine (js/webview2-post.js,
+  // js/frame-drops.js): the drop's file paths reach the native side only
+  // that way (ICoreWebView2File).
+  if (SUCCEEDED(controller_.As(&controller4))) controller4->put_AllowExternalDrop(TRUE);
 }
 
 void WinWebviewWindow::AddScripts() {
   std::vector<std::string> scripts;
   scripts.push_back(shellkit::js::ChannelScript(js::kWebView2PostScript));
   scripts.push_back(TopFrameOnly(std::string(js::kShellKeysScript)));
+  scripts.push_back(std::string(js::kFrameDropsScript));
   for (const std::string& script : setup_.page_scripts) scripts.push_back(TopFrameOnly(script));
   scripts_pending_ = scripts.size();
   for (const std::string& script : scripts) {
@@ -205,6 +217,9 @@ void WinWebviewWindow::Subscribe() {
               case ChannelMessage::Kind::kShortcut:
                 OnShortcut(message.text.value);
                 break;
+              case ChannelMessage::Kind::kDrag:
+                ReportFileDrag(args, message.text.value, document_key_, drop_reporter_);
+                break;
               case ChannelMessage::Kind::kForeign:
                 break;
             }
@@ -223,9 +238,12 @@ void WinWebviewWindow::Subscribe() {
               CoTaskText text(raw);
               if (text) uri = text.get();
             }
-            if (close_flow_.OnNavigationStarting(uri) == CloseFlow::Action::kCloseNow) {
-              CloseWithoutAsking();
+            if (close_flow_.OnNavigationStarting(uri) == CloseFlow::Answer::kAgreed) {
+              events_.OnPageAgreedToClose();
+              return S_OK;
             }
+            started_uri_ = Utf8(uri);
+            events_.OnLoadStarted(started_uri_);
             return S_OK;
           })
           .Get(),
@@ -235,18 +253,21 @@ void WinWebviewWindow::Subscribe() {
           [this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) {
             BOOL success = FALSE;
             args->get_IsSuccess(&success);
-            close_flow_.OnNavigationCompleted(success);
             COREWEBVIEW2_WEB_ERROR_STATUS status = COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN;
             args->get_WebErrorStatus(&status);
-            events_.OnLoadFinished();
-            // A load replaced by another one or stopped on purpose is no
-            // failure the user needs to see.
-            if (!success && status != COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED &&
-                status != COREWEBVIEW2_WEB_ERROR_STATUS_CONNECTION_ABORTED) {
-              ShowErrorPage("无法打开页面", "The page could not be loaded (error " +
-                                                std::to_string(static_cast<int>(status)) + ").",
-                            url());
+            if (close_flow_.OnNavigationCompleted(success) == CloseFlow::Answer::kStayed) {
+              // The engine asked and the user answered: the runtime hears
+              // both now (what it says about showing the question is moot).
+              events_.OnLeaveQuestion();
+              events_.OnLeaveQuestionAnswered(false);
+            } else if (!success) {
+              // As WebKit does: the failure first, then the end of the load.
+              if (std::optional<LoadFailure> failure = LoadFailureOf(status)) {
+                events_.OnLoadFailed(started_uri_.empty() ? url() : started_uri_, failure->cause,
+                                     failure->reason);
+              }
             }
+            events_.OnLoadFinished();
             return S_OK;
           })
           .Get(),
@@ -262,38 +283,52 @@ void WinWebviewWindow::Subscribe() {
       &token);
   webview_->add_ProcessFailed(
       Callback<ICoreWebView2ProcessFailedEventHandler>(
-          [this](ICoreWebView2* webview, ICoreWebView2ProcessFailedEventArgs* args) {
-            switch (RespondToProcessFailure(args, crash_reload_,
-                                            CrashReloadPolicy::Clock::now())) {
-              case ProcessFailureResponse::kReload:
-                std::fprintf(stderr, "[shellkit] the page's process of window '%s' ended; "
-                                     "loading the page again\n", label_.c_str());
-                webview->Reload();
+          [this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
+            switch (ProcessFailureOf(args)) {
+              case ProcessFailure::kPageProcess:
+                events_.OnWebProcessEnded(WebProcessEnd::kCrashed);
                 break;
-              case ProcessFailureResponse::kShowErrorPage:
-                ShowErrorPage("页面意外退出",
-                              "The page stopped unexpectedly several times in a row.", url());
-                break;
-              case ProcessFailureResponse::kCloseWindow:
+              case ProcessFailure::kEngine:
+                // The web view is gone with the engine: nothing is left to
+                // reload or to show an error page in.
                 std::fprintf(stderr, "[shellkit] the web engine of window '%s' ended\n",
                              label_.c_str());
                 CloseWithoutAsking();
                 break;
-              case ProcessFailureResponse::kNone:
+              case ProcessFailure::kNone:
                 break;
             }
             return S_OK;
           })
           .Get(),
       &token);
+  webview_->add_PermissionRequested(
+      Callback<ICoreWebView2PermissionRequestedEventHandler>(
+          [this](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
+            DecidePermissionRequest(args, committed_uri_, events_);
+            return S_OK;
+          })
+          .Get(),
+      &token);
+  ComPtr<ICoreWebView2_27> webview27;
+  if (SUCCEEDED(webview_.As(&webview27))) {
+    webview27->add_ScreenCaptureStarting(
+        Callback<ICoreWebView2ScreenCaptureStartingEventHandler>(
+            [this](ICoreWebView2*, ICoreWebView2ScreenCaptureStartingEventArgs* args) {
+              DecideScreenCapture(args, committed_uri_, events_);
+              return S_OK;
+            })
+            .Get(),
+        &token);
+  }
   ComPtr<ICoreWebView2_4> webview4;
   if (SUCCEEDED(webview_.As(&webview4))) {
     webview4->add_DownloadStarting(
         Callback<ICoreWebView2DownloadStartingEventHandler>(
-            [](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) {
-              std::string folder = KnownFolder(FOLDERID_Downloads);
-              if (folder.empty()) folder = KnownFolder(FOLDERID_Profile);
-              PlaceDownload(args, std::filesystem::path(Utf16(folder)));
+            [this](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) {
+              PlaceDownload(args, [this](std::string_view suggested, std::string_view suffix) {
+                return events_.OnDownloadDestination(suggested, suffix);
+              });
               return S_OK;
             })
             .Get(),
@@ -301,11 +336,19 @@ void WinWebviewWindow::Subscribe() {
   }
 }
 
-void WinWebviewWindow::ShowErrorPage(const std::string& heading, const std::string& reason,
-                                     const std::string& address) {
-  if (!webview_) return;
-  std::string html = ErrorPageHtml({.heading = heading, .reason = reason, .address = address});
-  webview_->NavigateToString(Utf16(html).c_str());
+void WinWebviewWindow::ShowErrorPage(std::string_view html) {
+  // Its address is about:blank (kErrorPageAddress).
+  if (webview_) webview_->NavigateToString(Utf16(html).c_str());
+}
+
+void WinWebviewWindow::Reload() {
+  if (webview_) webview_->Reload();
+}
+
+void WinWebviewWindow::ReloadBypassingCache() {
+  if (webview_) {
+    webview_->CallDevToolsProtocolMethod(L"Page.reload", L"{\"ignoreCache\":true}", nullptr);
+  }
 }
 
 void WinWebviewWindow::PostToPage(const std::string& text) {
@@ -315,34 +358,20 @@ void WinWebviewWindow::PostToPage(const std::string& text) {
 void WinWebviewWindow::DeliverDocumentKey(std::string_view key) {
   // Never through ExecuteScript: a script runs in the page's own world,
   // where page code could read the key.
-  document_key_ = std::string(key);
   PostToPage(KeyMessage(key));
 }
 
+// A key the page let through (js/shell-keys.js). The browser's own keys are
+// off, so a key the runtime does not use has nothing else to do.
 void WinWebviewWindow::OnShortcut(std::string_view text) {
   std::optional<ShortcutKey> key = ParseShortcut(text);
   if (!key || !webview_) return;
-  switch (ShellKeyActionFor(key->key, key->modifiers, fullscreen_)) {
-    case ShellKeyAction::kNone:
-      break;
-    case ShellKeyAction::kReload:
-      webview_->Reload();
-      break;
-    case ShellKeyAction::kReloadBypassingCache:
-      webview_->CallDevToolsProtocolMethod(L"Page.reload", L"{\"ignoreCache\":true}", nullptr);
-      break;
-    case ShellKeyAction::kToggleFullscreen:
-      ToggleFullscreen();
-      break;
-    case ShellKeyAction::kLeaveFullscreen:
-      if (fullscreen_) ToggleFullscreen();
-      break;
-  }
+  events_.OnUnhandledKey(key->key, key->modifiers);
 }
 
-void WinWebviewWindow::ToggleFullscreen() {
-  if (window_ == nullptr) return;
-  if (!fullscreen_) {
+void WinWebviewWindow::SetFullscreen(bool fullscreen) {
+  if (window_ == nullptr || fullscreen == fullscreen_) return;
+  if (fullscreen) {
     placement_before_fullscreen_.length = sizeof(WINDOWPLACEMENT);
     GetWindowPlacement(window_, &placement_before_fullscreen_);
     style_before_fullscreen_ = GetWindowLongPtrW(window_, GWL_STYLE);
@@ -389,9 +418,20 @@ void WinWebviewWindow::RequestClose() {
   if (window_ != nullptr) PostMessageW(window_, WM_CLOSE, 0, 0);
 }
 
-// Only the end of the desktop session asks this, and this backend does not
-// report it yet (WinBackend::Run): nothing holds the page here.
-void WinWebviewWindow::AskToLeave(std::function<void(bool leave)> answered) { answered(true); }
+void WinWebviewWindow::AskPageToClose() {
+  if (!webview_) {
+    // No page to ask.
+    events_.OnPageAgreedToClose();
+    return;
+  }
+  close_flow_.OnAsked();
+  webview_->Navigate(std::wstring(CloseFlow::kLeaveAddress).c_str());
+}
+
+void WinWebviewWindow::Close() { CloseWithoutAsking(); }
+
+// Closing the controller ends the engine's processes of the window.
+void WinWebviewWindow::CloseEndingPage() { CloseWithoutAsking(); }
 
 std::string WinWebviewWindow::url() const {
   if (!webview_) return committed_uri_;
@@ -409,10 +449,11 @@ void WinWebviewWindow::EvaluateScript(std::string_view script) {
   if (webview_) webview_->ExecuteScript(Utf16(script).c_str(), nullptr);
 }
 
-void WinWebviewWindow::EmitToPage(std::string_view event, const Json& payload) {
+void WinWebviewWindow::DeliverEvent(std::string_view key, std::string_view event,
+                                    const Json& payload) {
   // Posted like the key, never run as a script: a script would carry the
   // document's key into the page's world.
-  PostToPage(EventMessage(document_key_, event, payload));
+  PostToPage(EventMessage(key, event, payload));
 }
 
 LRESULT CALLBACK ShellWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -438,18 +479,14 @@ LRESULT WinWebviewWindow::Handle(HWND window, UINT message, WPARAM wparam, LPARA
       return 0;
     }
     case WM_CLOSE:
-      if (!is_closable()) return 0;
-      switch (close_flow_.OnCloseRequest(webview_ != nullptr)) {
-        case CloseFlow::Action::kAskPage:
-          webview_->Navigate(std::wstring(CloseFlow::kLeaveAddress).c_str());
-          break;
-        case CloseFlow::Action::kCloseNow:
-          CloseWithoutAsking();
-          break;
-        default:
-          break;
-      }
+      if (is_closable()) events_.OnCloseRequested();
       return 0;
+    case WM_QUERYENDSESSION:
+    case WM_ENDSESSION:
+      if (context_.session_end != nullptr) {
+        return context_.session_end->OnMessage(window, message, wparam, lparam);
+      }
+      break;
     case WM_DESTROY: {
       events_.OnClosing();
       if (controller_) controller_->Close();

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "shellkit/core/backend.h"
-#include "shellkit/core/crash_reload.h"
+#include "shellkit/core/file_drop.h"
 #include "shellkit/win/close_flow.h"
 #include "shellkit/win/com_object.h"
+#include "shellkit/win/session_end.h"
 #include "shellkit/win/webview2.h"
 
 namespace shellkit::win {
@@ -34,12 +35,17 @@ struct WindowContext {
   std::function<void()> runtime_missing;
   // Told when a window is gone.
   std::function<void()> window_gone;
+  // Told of each engine environment once it has started.
+  std::function<void(ICoreWebView2Environment*)> engine_started;
+  // Hears the end of the Windows session; may be null.
+  SessionEnd* session_end = nullptr;
 };
 
 // One top-level Win32 window holding one WebView2 controller. Engine events
-// go to the runtime's WindowEvents; the rules it follows (channel messages,
-// navigations, downloads, process failures, closing) live in files of their
-// own.
+// go to the runtime's WindowEvents, which decides about them and asks the
+// window to carry out what it decided; how the engine's events are read
+// (channel messages, navigations, downloads, process failures, closing)
+// lives in files of their own.
 class WinWebviewWindow final : public BackendWindow {
  public:
   WinWebviewWindow(const WindowContext& context, WindowSetup setup, WindowEvents& events);
@@ -50,9 +56,19 @@ class WinWebviewWindow final : public BackendWindow {
   // BackendWindow
   void Present() override;
   void DeliverDocumentKey(std::string_view key) override;
+  void DeliverEvent(std::string_view key, std::string_view event, const Json& payload) override;
   void CloseWithoutAsking() override;
   void RequestClose() override;
-  void AskToLeave(std::function<void(bool leave)> answered) override;
+  void AskPageToClose() override;
+  void Close() override;
+  void CloseEndingPage() override;
+  // The engine shows its own leave/stay question (its default script
+  // dialogs) and tells nothing of it until the user answered.
+  bool reports_leave_questions() const override { return false; }
+  void Reload() override;
+  void ReloadBypassingCache() override;
+  void SetFullscreen(bool fullscreen) override;
+  void ShowErrorPage(std::string_view html) override;
   // Geometry (window_geometry.cc)
   std::optional<Size> inner_room() const override;
   void SetStartGeometry(const StartGeometry& geometry) override;
@@ -63,7 +79,6 @@ class WinWebviewWindow final : public BackendWindow {
   std::string url() const override;
   std::expected<void, std::string> Navigate(const Url& url) override;
   void EvaluateScript(std::string_view script) override;
-  void EmitToPage(std::string_view event, const Json& payload) override;
   std::string title() const override;
   Size inner_size() const override;
   Size outer_size() const override;
@@ -99,10 +114,7 @@ class WinWebviewWindow final : public BackendWindow {
   void Subscribe();
   void FitToClientArea();
   void LoadPending();
-  void ShowErrorPage(const std::string& heading, const std::string& reason,
-                     const std::string& address);
   void OnShortcut(std::string_view text);
-  void ToggleFullscreen();
   void PostToPage(const std::string& text);
 
   const WindowContext& context_;
@@ -117,13 +129,14 @@ class WinWebviewWindow final : public BackendWindow {
   std::size_t scripts_pending_ = 0;
   std::wstring pending_address_;
   std::string committed_uri_;
-  // The current document's bridge key, named by every event posted to it.
-  std::string document_key_;
+  // The address of the last top-level navigation started, which a failure
+  // names.
+  std::string started_uri_;
   // Counts committed documents: a reply goes only to the document that
   // sent the call.
   std::uint64_t document_ = 0;
-  CrashReloadPolicy crash_reload_;
   CloseFlow close_flow_;
+  FileDropReporter drop_reporter_;
   bool fullscreen_ = false;
   // The window is shown maximized the first time it is presented.
   bool start_maximized_ = false;

@@ -2,9 +2,12 @@
 
 #include <shobjidl.h>
 
+#include <chrono>
 #include <cstdio>
 
+#include "shellkit/core/session_end.h"
 #include "shellkit/win/runtime_missing.h"
+#include "shellkit/win/timer_call.h"
 #include "shellkit/win/wide_text.h"
 #include "shellkit/win/window_class.h"
 
@@ -14,6 +17,9 @@ namespace {
 // Posted to the UI thread when the system asks the program to end.
 constexpr UINT kEndRequestedMessage = WM_APP + 2;
 DWORD g_ui_thread = 0;
+// How long the program waits at its end for the engine's browser process
+// to write what pages stored and end, as on Linux.
+constexpr std::chrono::milliseconds kEngineEndLimit{5000};
 
 BOOL WINAPI OnConsoleEnd(DWORD) {
   PostThreadMessageW(g_ui_thread, kEndRequestedMessage, 0, 0);
@@ -29,24 +35,23 @@ WinBackend::WinBackend(const AppConfig& config) : config_(config) {
   window_context_.window_gone = [this] {
     if (windows_ > 0 && --windows_ == 0) PostQuitMessage(0);
   };
+  window_context_.engine_started = [this](ICoreWebView2Environment* environment) {
+    engine_end_.Watch(environment);
+  };
 }
 
 WinBackend::~WinBackend() { CoUninitialize(); }
 
-// The end of the Windows session (WM_QUERYENDSESSION) is not reported yet:
-// `session_ending` is never called here.
-std::expected<void, std::string> WinBackend::Run(std::function<void()> started,
-                                                 std::function<void()> end_requested,
-                                                 SessionEndQuery /*session_ending*/) {
+std::expected<void, std::string> WinBackend::Run(const AppSetup& setup, AppEvents& events) {
   if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
     return std::unexpected("cannot start COM on the UI thread");
   }
-  // The task bar groups the windows under the identifier, as the Start-menu
-  // shortcut the installer makes says.
-  SetCurrentProcessExplicitAppUserModelID(Utf16(config_.identity.identifier).c_str());
+  // The task bar groups the windows under the runtime's application id, the
+  // one the Start-menu shortcut the installer makes carries.
+  SetCurrentProcessExplicitAppUserModelID(Utf16(setup.application_id).c_str());
   instance_ = SingleInstance::Claim(
       SingleInstance::NameFor(config_.identity.identifier, UserDataFolder()),
-      [&started] { started(); });
+      [&events] { events.OnStarted(); });
   if (!instance_->is_first()) {
     std::fputs("[shellkit] the program is already running: its window was brought to the "
                "front; the settings (environment variables) of this start were not applied\n",
@@ -58,22 +63,43 @@ std::expected<void, std::string> WinBackend::Run(std::function<void()> started,
     return std::unexpected(std::string(kRuntimeMissingError));
   }
   RegisterShellWindowClass(window_context_.module);
+  session_end_ = std::make_unique<SessionEnd>(
+      Utf16(SessionEndHoldReason(config_.identity.product_name)),
+      [&events] { events.OnSessionEnding(); },
+      [this, &events] {
+        events.OnEndRequested();
+        WaitForEngineEnd();
+      });
+  window_context_.session_end = session_end_.get();
+  network_watch_ = NetworkWatch::Start(
+      [&events](bool available) { events.OnNetworkChanged(available); });
   g_ui_thread = GetCurrentThreadId();
   SetConsoleCtrlHandler(OnConsoleEnd, TRUE);
-  started();
+  events.OnStarted();
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (message.hwnd == nullptr && message.message == kEndRequestedMessage) {
-      end_requested();
+      events.OnEndRequested();
       continue;
     }
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
   SetConsoleCtrlHandler(OnConsoleEnd, FALSE);
+  WaitForEngineEnd();
+  network_watch_.reset();
+  window_context_.session_end = nullptr;
+  session_end_.reset();
   instance_.reset();
   if (runtime_missing_) return std::unexpected(std::string(kRuntimeMissingError));
   return {};
+}
+
+void WinBackend::WaitForEngineEnd() {
+  if (!engine_end_.WaitForEnd(kEngineEndLimit)) {
+    std::fprintf(stderr, "[shellkit] the web engine has not ended after %lld ms; ending anyway\n",
+                 static_cast<long long>(kEngineEndLimit.count()));
+  }
 }
 
 void WinBackend::OnRuntimeMissing() {
@@ -90,6 +116,11 @@ std::unique_ptr<BackendWindow> WinBackend::CreateWindow(WindowSetup setup,
 }
 
 void WinBackend::Quit() { PostQuitMessage(0); }
+
+std::unique_ptr<PendingCall> WinBackend::CallLater(std::chrono::milliseconds delay,
+                                                   std::function<void()> call) {
+  return std::make_unique<TimerCall>(delay, std::move(call));
+}
 
 std::string WinBackend::UserDataFolder() const { return KnownFolder(FOLDERID_LocalAppData); }
 

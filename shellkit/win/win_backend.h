@@ -7,6 +7,9 @@
 
 #include "shellkit/core/backend.h"
 #include "shellkit/core/config.h"
+#include "shellkit/win/engine_end.h"
+#include "shellkit/win/network_watch.h"
+#include "shellkit/win/session_end.h"
 #include "shellkit/win/shell_platform.h"
 #include "shellkit/win/single_instance.h"
 #include "shellkit/win/webview_window.h"
@@ -24,21 +27,26 @@ class WinBackend final : public Backend {
   explicit WinBackend(const AppConfig& config);
   ~WinBackend() override;
 
-  std::expected<void, std::string> Run(std::function<void()> started,
-                                       std::function<void()> end_requested,
-                                       SessionEndQuery session_ending) override;
+  std::expected<void, std::string> Run(const AppSetup& setup, AppEvents& events) override;
   std::unique_ptr<BackendWindow> CreateWindow(WindowSetup setup, WindowEvents& events) override;
   void Quit() override;
+  std::unique_ptr<PendingCall> CallLater(std::chrono::milliseconds delay,
+                                         std::function<void()> call) override;
   Platform& platform() override { return platform_; }
   std::string UserDataFolder() const override;
 
  private:
   void OnRuntimeMissing();
+  // Waits (a bounded time) for the engine to write its storage and end.
+  void WaitForEngineEnd();
 
   AppConfig config_;
   ShellPlatform platform_;
   WindowContext window_context_;
   std::unique_ptr<SingleInstance> instance_;
+  EngineEndWatch engine_end_;
+  std::unique_ptr<SessionEnd> session_end_;
+  std::unique_ptr<NetworkWatch> network_watch_;
   std::size_t windows_ = 0;
   bool runtime_missing_ = false;
 };

@@ -104,7 +104,7 @@ void AddEventCommands(BuiltinRegistry& registry) {
                  Json payload = PayloadArg(request);
                  for (WebviewWindow* window : app.webview_windows()) {
                    if (app.page_listeners().Listens(window->label(), *event)) {
-                     window->EmitToPage(*event, payload);
+                     app.EmitToPage(window->label(), *event, payload);
                    }
                  }
                  responder.Resolve(nullptr);
@@ -120,9 +120,9 @@ void AddEventCommands(BuiltinRegistry& registry) {
                  std::expected<std::string, std::string> event =
                      EmittedEventArg(request);
                  if (!event) return responder.Reject(event.error());
-                 WebviewWindow* window = app.FindWebviewWindow(*target);
-                 if (window != nullptr && app.page_listeners().Listens(*target, *event)) {
-                   window->EmitToPage(*event, PayloadArg(request));
+                 if (app.FindWebviewWindow(*target) != nullptr &&
+                     app.page_listeners().Listens(*target, *event)) {
+                   app.EmitToPage(*target, *event, PayloadArg(request));
                  }
                  responder.Resolve(nullptr);
                });

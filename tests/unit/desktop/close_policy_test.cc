@@ -137,8 +137,11 @@ TEST(CloseRequestPolicyTest, ALeaveQueryReportsTheAnswerAndKeepsTheWindow) {
       {"the user stays",
        {{kQuery, Action::kAskPage}, {kRaise, Action::kWait}, {kStay, Action::kReportStay},
         {kQuery, Action::kAskPage}}},
-      {"the page does not answer in time: reported as may leave, nothing ended",
-       {{kQuery, Action::kAskPage}, {kTick, Action::kReportLeave}, {kAgreed, Action::kWait}}},
+      {"a query has no answer limit: a slow page's question still counts",
+       {{kQuery, Action::kAskPage}, {kTick, Action::kWait}, {kTick, Action::kWait},
+        {kRaise, Action::kWait}, {kStay, Action::kReportStay}}},
+      {"a close requested while a query waits brings the limit back",
+       {{kQuery, Action::kAskPage}, {kTick, Action::kWait}, {kClose, Action::kCloseNow}}},
       {"a close requested meanwhile closes on leave",
        {{kQuery, Action::kAskPage}, {kClose, Action::kWait}, {kRaise, Action::kWait},
         {kLeave, Action::kClose}, {kQuery, Action::kReportLeave}}},
@@ -147,7 +150,8 @@ TEST(CloseRequestPolicyTest, ALeaveQueryReportsTheAnswerAndKeepsTheWindow) {
         {kStay, Action::kReportStay}, {kClose, Action::kAskPage}}},
       {"a query while a close asks the page waits for its answer",
        {{kClose, Action::kAskPage}, {kQuery, Action::kWait}, {kAgreed, Action::kClose},
-        {kQuery, Action::kReportLeave}}},
+        // Answered when the window is gone.
+        {kQuery, Action::kWait}}},
       {"a navigation question on the screen answers the query",
        {{kRaise, Action::kWait}, {kQuery, Action::kWait}, {kStay, Action::kReportStay}}},
   };

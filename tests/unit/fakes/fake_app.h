@@ -40,6 +40,12 @@ class FakeApp final : public AppHandle {
   const AppConfig& config() const override { return config_; }
   const PermissionChecker& permissions() const override { return permissions_; }
   PageListeners& page_listeners() override { return listeners_; }
+  // Recorded on the window as delivered (no document keys here).
+  void EmitToPage(std::string_view label, std::string_view event, const Json& payload) override {
+    for (const auto& window : windows_) {
+      if (window->label() == label) window->emitted.push_back({std::string(event), payload, ""});
+    }
+  }
 
   FakePlatform& fake_platform() { return platform_; }
 

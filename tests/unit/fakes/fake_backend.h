@@ -1,6 +1,7 @@
 #ifndef TESTS_UNIT_FAKES_FAKE_BACKEND_H_
 #define TESTS_UNIT_FAKES_FAKE_BACKEND_H_
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <expected>
@@ -23,22 +24,40 @@ namespace shellkit::testing {
 // the pointers in `created` are valid only until Run returns.
 class FakeBackend final : public Backend {
  public:
+  // A call asked for with CallLater; dropped once its handle goes.
+  struct Later {
+    std::chrono::milliseconds delay;
+    std::function<void()> call;
+    bool dropped = false;
+  };
+  class FakePendingCall final : public PendingCall {
+   public:
+    explicit FakePendingCall(std::shared_ptr<Later> later) : later_(std::move(later)) {}
+    ~FakePendingCall() override { later_->dropped = true; }
+
+   private:
+    std::shared_ptr<Later> later_;
+  };
+
   struct Created {
     FakeWebviewWindow* window;
     WindowSetup setup;
     WindowEvents* events;
   };
 
-  std::expected<void, std::string> Run(std::function<void()> started,
-                                       std::function<void()> end,
-                                       SessionEndQuery ending) override {
-    activate = started;
-    end_requested = std::move(end);
-    session_ending = std::move(ending);
+  std::expected<void, std::string> Run(const AppSetup& setup, AppEvents& events) override {
+    app_setup = setup;
+    activate = [&events] { events.OnStarted(); };
+    end_requested = [&events] { events.OnEndRequested(); };
+    network_changed = [&events](bool available) { events.OnNetworkChanged(available); };
+    session_ending = [&events] { events.OnSessionEnding(); };
+    session_end_query = [&events](std::function<void(bool)> answered) {
+      events.OnSessionEndQuery(std::move(answered));
+    };
     if (!run_failure.empty()) return std::unexpected(run_failure);
     if (run_before_start) run_before_start(*this);
     if (quit_requested) return {};
-    started();
+    activate();
     if (!quit_requested && loop) loop(*this);
     return {};
   }
@@ -49,6 +68,32 @@ class FakeBackend final : public Backend {
     return window;
   }
   void Quit() override { quit_requested = true; }
+  std::unique_ptr<PendingCall> CallLater(std::chrono::milliseconds delay,
+                                         std::function<void()> call) override {
+    auto later = std::make_shared<Later>(Later{.delay = delay, .call = std::move(call)});
+    pending_calls.push_back(later);
+    return std::make_unique<FakePendingCall>(later);
+  }
+
+  // Makes the calls still pending, as the loop does once their time has come.
+  void RunPendingCalls() {
+    std::vector<std::shared_ptr<Later>> due = std::move(pending_calls);
+    pending_calls.clear();
+    for (const std::shared_ptr<Later>& later : due) {
+      if (later->dropped) continue;
+      later->dropped = true;
+      std::function<void()> call = std::move(later->call);
+      call();
+    }
+  }
+  // The delays of the calls still pending.
+  std::vector<std::chrono::milliseconds> PendingDelays() const {
+    std::vector<std::chrono::milliseconds> delays;
+    for (const std::shared_ptr<Later>& later : pending_calls) {
+      if (!later->dropped) delays.push_back(later->delay);
+    }
+    return delays;
+  }
   Platform& platform() override { return platform_; }
   std::string UserDataFolder() const override { return user_data_folder; }
 
@@ -70,12 +115,17 @@ class FakeBackend final : public Backend {
   std::function<void(FakeBackend&)> run_before_start;
 
   bool quit_requested = false;
-  // What the runtime gave Run for the loop's activation (again: another start
-  // of the program) and for the system's request to end.
+  // What the runtime decided for the application.
+  AppSetup app_setup;
+  // The runtime's answers to the loop's activation (again: another start of
+  // the program) and to the system's request to end.
   std::function<void()> activate;
   std::function<void()> end_requested;
-  SessionEndQuery session_ending;
+  std::function<void(bool available)> network_changed;
+  std::function<void()> session_ending;
+  SessionEndQuery session_end_query;
   std::deque<Created> created;
+  std::vector<std::shared_ptr<Later>> pending_calls;
 
  private:
   FakePlatform platform_;

@@ -2,9 +2,9 @@
 #define TESTS_UNIT_FAKES_FAKE_WINDOW_H_
 
 #include <expected>
-#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,6 +19,8 @@ class FakeWebviewWindow final : public BackendWindow {
   struct Emitted {
     std::string event;
     Json payload;
+    // The bridge key of the document it was delivered for.
+    std::string key;
   };
 
   explicit FakeWebviewWindow(std::string label) : label_(std::move(label)) {}
@@ -53,18 +55,22 @@ class FakeWebviewWindow final : public BackendWindow {
   bool is_always_on_top() const override { return always_on_top; }
   std::string theme() const override { return window_theme; }
   void ToggleMaximize() override { maximized = !maximized; }
-  void EmitToPage(std::string_view event, const Json& payload) override {
-    emitted.push_back({std::string(event), payload});
-  }
   std::optional<Monitor> current_monitor() const override { return monitor; }
   void Present() override { ++presented; }
   void DeliverDocumentKey(std::string_view key) override { delivered_keys.emplace_back(key); }
-  void CloseWithoutAsking() override { closed_without_asking = true; }
-  void RequestClose() override { ++close_requests; }
-  // Kept for the test to answer as the page would.
-  void AskToLeave(std::function<void(bool leave)> answered) override {
-    leave_queries.push_back(std::move(answered));
+  void DeliverEvent(std::string_view key, std::string_view event, const Json& payload) override {
+    emitted.push_back({std::string(event), payload, std::string(key)});
   }
+  void CloseWithoutAsking() override { closed_without_asking = true; }
+  void Reload() override { ++reloads; }
+  void ReloadBypassingCache() override { ++reloads_bypassing_cache; }
+  void SetFullscreen(bool on) override { fullscreen = on; }
+  void ShowErrorPage(std::string_view html) override { error_pages.emplace_back(html); }
+  void RequestClose() override { ++close_requests; }
+  void AskPageToClose() override { ++pages_asked_to_close; }
+  void Close() override { ++closes; }
+  void CloseEndingPage() override { ++closes_ending_page; }
+  bool reports_leave_questions() const override { return sees_leave_questions; }
   std::optional<Size> inner_room() const override { return room; }
   void SetStartGeometry(const StartGeometry& geometry) override { start_geometry = geometry; }
   Size normal_inner_size() const override { return normal_inner; }
@@ -110,8 +116,14 @@ class FakeWebviewWindow final : public BackendWindow {
   int presented = 0;
   std::vector<std::string> delivered_keys;
   bool closed_without_asking = false;
+  int reloads = 0;
+  int reloads_bypassing_cache = 0;
+  std::vector<std::string> error_pages;
   int close_requests = 0;
-  std::vector<std::function<void(bool leave)>> leave_queries;
+  int pages_asked_to_close = 0;
+  int closes = 0;
+  int closes_ending_page = 0;
+  bool sees_leave_questions = true;
 
  private:
   std::string label_;

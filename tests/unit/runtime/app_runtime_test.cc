@@ -6,6 +6,7 @@
 #include <array>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shellkit/core/file_drop.h"
@@ -236,39 +237,75 @@ TEST(AppRuntimeTest, TheSystemsRequestToEndBeforeAnyWindowEndsTheLoop) {
   EXPECT_TRUE(backend.quit_requested);
 }
 
-// The session about to end asks every page whether it may be left; no
-// window closes (the logout may still be called off), and the answer is
-// given once every page answered: "stay" on any one holds the end off.
-TEST(AppRuntimeTest, TheSessionEndingAsksEveryPageAndClosesNothing) {
+TEST(AppRuntimeTest, TheSessionEndingAsksEveryWindowToCloseAsItsCloseButtonDoes) {
+  FakeBackend backend;
+  std::ostringstream log;
+  backend.loop = [&](FakeBackend& b) {
+    b.session_ending();
+    for (const char* label : {"main", "hidden"}) {
+      EXPECT_EQ(b.Find(label)->window->close_requests, 1) << label;
+      EXPECT_FALSE(b.Find(label)->window->closed_without_asking) << label;
+    }
+    EXPECT_FALSE(b.quit_requested);
+  };
+  AppRuntime runtime(AppParts{}, Context(), backend, log);
+  ASSERT_TRUE(runtime.Run().has_value());
+}
+
+TEST(AppRuntimeTest, TheSessionEndingBeforeAnyWindowEndsTheLoop) {
+  FakeBackend backend;
+  backend.run_before_start = [](FakeBackend& b) { b.session_ending(); };
+  std::ostringstream log;
+  AppRuntime runtime(AppParts{}, Context(), backend, log);
+  ASSERT_TRUE(runtime.Run().has_value());
+  EXPECT_TRUE(backend.quit_requested);
+}
+
+// A logout asked for asks every page whether it may be left; no window
+// closes (the logout may still be called off), and the answer is given once
+// every page answered: "stay" on any one holds the end off.
+TEST(AppRuntimeTest, ALogoutQueryAsksEveryPageAndClosesNothing) {
+  enum Answer { kAgrees, kLeaves, kStays };
   struct Case {
     const char* what;
-    bool main_leaves;
-    bool hidden_leaves;
+    Answer main;
+    Answer hidden;
     bool may_end;
   };
   const Case kCases[] = {
-      {"both pages may be left", true, true, true},
-      {"the user stays on the first", false, true, false},
-      {"the user stays on the second", true, false, false},
+      {"both pages agree", kAgrees, kAgrees, true},
+      {"the user leaves the first, the second agrees", kLeaves, kAgrees, true},
+      {"the user stays on the first", kStays, kAgrees, false},
+      {"the user stays on the second", kAgrees, kStays, false},
   };
   for (const Case& c : kCases) {
     FakeBackend backend;
     std::ostringstream log;
     backend.loop = [&](FakeBackend& b) {
       std::vector<bool> answers;
-      b.session_ending([&answers](bool may_end) { answers.push_back(may_end); });
-      testing::FakeWebviewWindow& main = *b.Find("main")->window;
-      testing::FakeWebviewWindow& hidden = *b.Find("hidden")->window;
-      ASSERT_EQ(main.leave_queries.size(), 1U) << c.what;
-      ASSERT_EQ(hidden.leave_queries.size(), 1U) << c.what;
-      main.leave_queries[0](c.main_leaves);
-      EXPECT_TRUE(answers.empty()) << c.what << ": answered before every page did";
-      hidden.leave_queries[0](c.hidden_leaves);
-      EXPECT_EQ(answers, std::vector<bool>{c.may_end}) << c.what;
-      for (testing::FakeWebviewWindow* window : {&main, &hidden}) {
-        EXPECT_EQ(window->close_requests, 0) << c.what;
-        EXPECT_FALSE(window->closed_without_asking) << c.what;
+      b.session_end_query([&answers](bool may_end) { answers.push_back(may_end); });
+      const std::pair<const char*, Answer> pages[] = {{"main", c.main}, {"hidden", c.hidden}};
+      for (const auto& [label, answer] : pages) {
+        FakeBackend::Created& window = *b.Find(label);
+        EXPECT_EQ(window.window->pages_asked_to_close, 1) << c.what << ", " << label;
+        EXPECT_TRUE(answers.empty()) << c.what << ": answered before every page did";
+        if (answer == kAgrees) {
+          window.events->OnPageAgreedToClose();
+        } else {
+          EXPECT_TRUE(window.events->OnLeaveQuestion()) << c.what << ", " << label;
+          window.events->OnLeaveQuestionAnswered(answer == kLeaves);
+          // The engine's agreement that follows "leave" closes nothing.
+          if (answer == kLeaves) window.events->OnPageAgreedToClose();
+        }
       }
+      EXPECT_EQ(answers, std::vector<bool>{c.may_end}) << c.what;
+      for (const char* label : {"main", "hidden"}) {
+        testing::FakeWebviewWindow& window = *b.Find(label)->window;
+        EXPECT_EQ(window.closes + window.closes_ending_page + window.close_requests, 0) << c.what;
+        EXPECT_FALSE(window.closed_without_asking) << c.what;
+      }
+      // No answer limit: a slow page is waited for.
+      EXPECT_TRUE(b.PendingDelays().empty()) << c.what;
       EXPECT_FALSE(b.quit_requested) << c.what;
     };
     AppRuntime runtime(AppParts{}, Context(), backend, log);
@@ -276,11 +313,11 @@ TEST(AppRuntimeTest, TheSessionEndingAsksEveryPageAndClosesNothing) {
   }
 }
 
-TEST(AppRuntimeTest, TheSessionEndingBeforeAnyWindowMayEndAtOnce) {
+TEST(AppRuntimeTest, ALogoutQueryBeforeAnyWindowMayEndAtOnce) {
   FakeBackend backend;
   std::vector<bool> answers;
   backend.run_before_start = [&answers](FakeBackend& b) {
-    b.session_ending([&answers](bool may_end) { answers.push_back(may_end); });
+    b.session_end_query([&answers](bool may_end) { answers.push_back(may_end); });
   };
   std::ostringstream log;
   AppRuntime runtime(AppParts{}, Context(), backend, log);
@@ -345,6 +382,38 @@ TEST(AppRuntimeTest, ListenRecordsBelongToTheDocumentAndGoWithIt) {
     EXPECT_EQ(Listen(page, 2, "model-saved"), kDone);
     b.Find("main")->events->OnClosed();
     EXPECT_EQ(runtime->page_listeners().CountFor("main"), 0u);
+  };
+  AppRuntime app(EventParts(), Context(kListenTable), backend, log);
+  runtime = &app;
+  ASSERT_TRUE(app.Run().has_value());
+}
+
+// Which document an event is for is the runtime's: the one shown now, named
+// to the backend by its bridge key, so that an event never reaches a
+// document that came after it; a closed window gets none.
+TEST(AppRuntimeTest, AnEventGoesToTheDocumentShownNowNamedByItsKey) {
+  FakeBackend backend;
+  std::ostringstream log;
+  AppRuntime* runtime = nullptr;
+  backend.loop = [&](FakeBackend& b) {
+    FakeBackend::Created* main = b.Find("main");
+    FakePage page(*main);
+    page.Commit(kListeningSite);
+    const std::string first_key = page.key();
+    ASSERT_FALSE(first_key.empty());
+    runtime->EmitToPage("main", "model-saved", Json{{"id", 7}});
+    page.Commit(kListeningSite);
+    ASSERT_NE(page.key(), first_key);
+    runtime->EmitToPage("main", "model-saved", Json{{"id", 8}});
+    runtime->EmitToPage("nowhere", "model-saved", Json{{"id", 9}});
+    ASSERT_EQ(main->window->emitted.size(), 2u);
+    EXPECT_EQ(main->window->emitted[0].key, first_key);
+    EXPECT_EQ(main->window->emitted[0].payload, (Json{{"id", 7}}));
+    EXPECT_EQ(main->window->emitted[1].key, page.key());
+    EXPECT_EQ(main->window->emitted[1].event, "model-saved");
+    main->events->OnClosed();
+    runtime->EmitToPage("main", "model-saved", Json{{"id", 10}});
+    EXPECT_EQ(main->window->emitted.size(), 2u);
   };
   AppRuntime app(EventParts(), Context(kListenTable), backend, log);
   runtime = &app;
@@ -432,7 +501,10 @@ TEST(AppRuntimeTest, DraggedFilesReachOnlyADocumentThatMayListenAndListens) {
       std::vector<std::string> expected;
       if (c.delivered) expected = {std::string(kDragEnterEvent), std::string(kDragDropEvent)};
       EXPECT_EQ(heard, expected);
-      for (const auto& emitted : main->window->emitted) EXPECT_EQ(emitted.payload, payload);
+      for (const auto& emitted : main->window->emitted) {
+        EXPECT_EQ(emitted.payload, payload);
+        EXPECT_EQ(emitted.key, page.key());
+      }
     };
     AppRuntime runtime(EventParts(), Context(kListenTable), backend, log);
     ASSERT_TRUE(runtime.Run().has_value());

@@ -2,9 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "shellkit/win/close_flow.h"
+#include "shellkit/core/download_path.h"
 #include "shellkit/win/download_names.h"
+#include "shellkit/win/load_failures.h"
 #include "shellkit/win/navigation_rules.h"
 #include "shellkit/win/process_failures.h"
 #include "shellkit/win/wide_text.h"
@@ -51,6 +56,9 @@ TEST(NavigationRulesTest, NewWindowRequestsOpenNoWindowAndWebAddressesStayInTheW
   }
 }
 
+// The engine's suggestion reaches the runtime as UTF-8 with the engine's
+// temporary suffix; its answer is where the download goes. The names here
+// are the core's, under Windows' rules, as the runtime gives them.
 class DownloadPlacementTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -62,12 +70,20 @@ class DownloadPlacementTest : public ::testing::Test {
 
   std::wstring Place(const std::wstring& suggested) {
     ComPtr<FakeDownloadArgs> args = MakeComObject<FakeDownloadArgs>(suggested);
-    PlaceDownload(args.Get(), folder_);
+    PlaceDownload(args.Get(), [this](std::string_view name, std::string_view suffix) {
+      asked.emplace_back(name);
+      EXPECT_EQ(suffix, ".crdownload");
+      std::filesystem::create_directories(folder_);
+      return DownloadPath(folder_, name, suffix, [](const std::filesystem::path& path) {
+        return std::filesystem::exists(path);
+      });
+    });
     EXPECT_FALSE(args->cancelled());
     return args->path();
   }
 
   std::filesystem::path folder_;
+  std::vector<std::string> asked;
 };
 
 TEST_F(DownloadPlacementTest, TheEnginesSuggestionKeepsOnlyItsSafeLastElement) {
@@ -75,6 +91,7 @@ TEST_F(DownloadPlacementTest, TheEnginesSuggestionKeepsOnlyItsSafeLastElement) {
   EXPECT_EQ(Place(L"..\\..\\Windows\\System32\\evil.dll"), (folder_ / L"evil.dll").wstring());
   EXPECT_EQ(Place(L"C:\\Users\\u\\Downloads\\aux.log"), (folder_ / L"_aux.log").wstring());
   EXPECT_EQ(Place(L"C:\\d\\a<b>c:d|e?.txt. "), (folder_ / L"a_b_c_d_e_.txt").wstring());
+  EXPECT_EQ(asked.front(), "C:\\Users\\u\\Downloads\\part.step");
 }
 
 TEST_F(DownloadPlacementTest, ANameInUseGetsANumberAndChineseNamesStayIntact) {
@@ -82,48 +99,76 @@ TEST_F(DownloadPlacementTest, ANameInUseGetsANumberAndChineseNamesStayIntact) {
   std::ofstream(folder_ / L"模型.step") << "x";
   std::ofstream(folder_ / L"模型 (1).step.crdownload") << "x";
   EXPECT_EQ(Place(L"C:\\d\\模型.step"), (folder_ / L"模型 (2).step").wstring());
+  // "模型" in UTF-8.
+  EXPECT_EQ(asked, std::vector<std::string>{"C:\\d\\\xe6\xa8\xa1\xe5\x9e\x8b.step"});
 }
 
-TEST(ProcessFailuresTest, RenderProcessEndsReloadWithinTheLimitThenShowTheErrorPage) {
-  CrashReloadPolicy policy(3, std::chrono::seconds(60));
-  auto now = CrashReloadPolicy::Clock::now();
-  auto fail = [&](COREWEBVIEW2_PROCESS_FAILED_KIND kind, std::chrono::seconds later) {
-    return RespondToProcessFailure(MakeComObject<FakeProcessFailedArgs>(kind).Get(), policy,
-                                   now + later);
+TEST(DownloadPlacementNoneTest, ADownloadWithoutADestinationIsCancelled) {
+  ComPtr<FakeDownloadArgs> args = MakeComObject<FakeDownloadArgs>(L"C:\\d\\part.step");
+  PlaceDownload(args.Get(), [](std::string_view, std::string_view) {
+    return std::optional<std::filesystem::path>();
+  });
+  EXPECT_TRUE(args->cancelled());
+}
+
+TEST(ProcessFailuresTest, OnlyThePagesProcessIsReportedTheEnginesEndClosesTheWindow) {
+  struct Case {
+    COREWEBVIEW2_PROCESS_FAILED_KIND kind;
+    ProcessFailure failure;
   };
-  constexpr auto kRender = COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED;
-  EXPECT_EQ(fail(kRender, std::chrono::seconds(0)), ProcessFailureResponse::kReload);
-  EXPECT_EQ(fail(kRender, std::chrono::seconds(1)), ProcessFailureResponse::kReload);
-  EXPECT_EQ(fail(kRender, std::chrono::seconds(2)), ProcessFailureResponse::kReload);
-  EXPECT_EQ(fail(kRender, std::chrono::seconds(3)), ProcessFailureResponse::kShowErrorPage);
-  // Once the period has passed, the page is loaded again.
-  EXPECT_EQ(fail(kRender, std::chrono::seconds(70)), ProcessFailureResponse::kReload);
-  EXPECT_EQ(fail(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE,
-                 std::chrono::seconds(71)),
-            ProcessFailureResponse::kNone);
-  EXPECT_EQ(fail(COREWEBVIEW2_PROCESS_FAILED_KIND_GPU_PROCESS_EXITED, std::chrono::seconds(72)),
-            ProcessFailureResponse::kNone);
-  EXPECT_EQ(fail(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED,
-                 std::chrono::seconds(73)),
-            ProcessFailureResponse::kCloseWindow);
+  for (const Case& test :
+       {Case{COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED, ProcessFailure::kPageProcess},
+        Case{COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE, ProcessFailure::kNone},
+        Case{COREWEBVIEW2_PROCESS_FAILED_KIND_GPU_PROCESS_EXITED, ProcessFailure::kNone},
+        Case{COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED, ProcessFailure::kEngine}}) {
+    EXPECT_EQ(ProcessFailureOf(MakeComObject<FakeProcessFailedArgs>(test.kind).Get()), test.failure)
+        << static_cast<int>(test.kind);
+  }
 }
 
-TEST(CloseFlowTest, TheWindowClosesWhenThePageAgreesToLeaveAndStaysWhenTheUserStays) {
+TEST(LoadFailuresTest, StatusesMapToTheCausesTheRuntimeJudgesAndCancelledLoadsAreNoFailure) {
+  struct Case {
+    COREWEBVIEW2_WEB_ERROR_STATUS status;
+    std::optional<LoadFailureCause> cause;
+  };
+  for (const Case& test : {
+           Case{COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED, std::nullopt},
+           Case{COREWEBVIEW2_WEB_ERROR_STATUS_CONNECTION_ABORTED, std::nullopt},
+           Case{COREWEBVIEW2_WEB_ERROR_STATUS_HOST_NAME_NOT_RESOLVED, LoadFailureCause::kHostNotFound},
+           Case{COREWEBVIEW2_WEB_ERROR_STATUS_CANNOT_CONNECT, LoadFailureCause::kConnectionRefused},
+           Case{COREWEBVIEW2_WEB_ERROR_STATUS_CONNECTION_RESET, LoadFailureCause::kConnectionLost},
+           Case{COREWEBVIEW2_WEB_ERROR_STATUS_DISCONNECTED, LoadFailureCause::kUnreachable},
+           Case{COREWEBVIEW2_WEB_ERROR_STATUS_SERVER_UNREACHABLE, LoadFailureCause::kUnreachable},
+           Case{COREWEBVIEW2_WEB_ERROR_STATUS_TIMEOUT, LoadFailureCause::kTimedOut},
+           Case{COREWEBVIEW2_WEB_ERROR_STATUS_VALID_PROXY_AUTHENTICATION_REQUIRED,
+                LoadFailureCause::kProxyFailed},
+           Case{COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_EXPIRED, LoadFailureCause::kTls},
+           Case{COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_IS_INVALID, LoadFailureCause::kTls},
+           Case{COREWEBVIEW2_WEB_ERROR_STATUS_UNEXPECTED_ERROR, LoadFailureCause::kOther},
+       }) {
+    std::optional<LoadFailure> failure = LoadFailureOf(test.status);
+    ASSERT_EQ(failure.has_value(), test.cause.has_value()) << static_cast<int>(test.status);
+    if (failure) {
+      EXPECT_EQ(failure->cause, *test.cause) << static_cast<int>(test.status);
+      EXPECT_FALSE(failure->reason.empty());
+    }
+  }
+}
+
+TEST(CloseFlowTest, TheLeaveNavigationStartingIsConsentItsRefusalIsTheUserStaying) {
   CloseFlow flow;
-  EXPECT_EQ(flow.OnNavigationStarting(L"about:blank"), CloseFlow::Action::kGoOn);
-  EXPECT_EQ(flow.OnCloseRequest(true), CloseFlow::Action::kAskPage);
-  EXPECT_EQ(flow.OnCloseRequest(true), CloseFlow::Action::kWait);
+  EXPECT_EQ(flow.OnNavigationStarting(L"about:blank"), CloseFlow::Answer::kNone);
+  EXPECT_EQ(flow.OnNavigationCompleted(false), CloseFlow::Answer::kNone);
+  flow.OnAsked();
   // The user stays: the leave navigation ends without success.
-  flow.OnNavigationCompleted(false);
+  EXPECT_EQ(flow.OnNavigationCompleted(false), CloseFlow::Answer::kStayed);
   EXPECT_FALSE(flow.asking());
-  EXPECT_EQ(flow.OnCloseRequest(true), CloseFlow::Action::kAskPage);
-  EXPECT_EQ(flow.OnNavigationStarting(L"https://www.orvane.com/p/other"), CloseFlow::Action::kWait);
-  EXPECT_EQ(flow.OnNavigationStarting(L"about:blank"), CloseFlow::Action::kCloseNow);
-}
-
-TEST(CloseFlowTest, AWindowWithoutAPageClosesAtOnce) {
-  CloseFlow flow;
-  EXPECT_EQ(flow.OnCloseRequest(false), CloseFlow::Action::kCloseNow);
+  flow.OnAsked();
+  EXPECT_EQ(flow.OnNavigationStarting(L"https://www.orvane.com/p/other"),
+            CloseFlow::Answer::kWaiting);
+  EXPECT_EQ(flow.OnNavigationCompleted(true), CloseFlow::Answer::kWaiting);
+  EXPECT_EQ(flow.OnNavigationStarting(L"about:blank"), CloseFlow::Answer::kAgreed);
+  EXPECT_FALSE(flow.asking());
 }
 
 }  // namespace
