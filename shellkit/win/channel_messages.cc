@@ -53,6 +53,10 @@ ChannelMessage ReadChannelMessage(ICoreWebView2WebMessageReceivedEventArgs* args
             .text = {.state = FieldState::kPresent,
                      .value = message.substr(kShortcutPrefix.size())}};
   }
+  if (StartsWith(message, kDragPrefix)) {
+    return {.kind = ChannelMessage::Kind::kDrag,
+            .text = {.state = FieldState::kPresent, .value = message.substr(kDragPrefix.size())}};
+  }
   return {.kind = ChannelMessage::Kind::kForeign, .text = {}};
 }
 

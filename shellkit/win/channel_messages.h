@@ -14,12 +14,14 @@ namespace shellkit::win {
 // The texts the shell's channel and the native side exchange as web
 // messages (js/webview2-post.js), each a kind line and the content:
 //   page to native:  "call\n<key>\n<href>\n<id>\n<body>", "ready\n<href>",
-//                    "shortcut\n<key> <modifiers>" (js/shell-keys.js)
+//                    "shortcut\n<key> <modifiers>" (js/shell-keys.js),
+//                    "drag\n<key>\n<kind>\n<x>\n<y>" (file_drags.h)
 //   native to page:  "key\n<key>", "reply\n<reply text>",
 //                    "event\n<key>\n<name>\n<payload JSON>"
 inline constexpr std::string_view kCallPrefix = "call\n";
 inline constexpr std::string_view kReadyPrefix = "ready\n";
 inline constexpr std::string_view kShortcutPrefix = "shortcut\n";
+inline constexpr std::string_view kDragPrefix = "drag\n";
 inline constexpr std::string_view kKeyPrefix = "key\n";
 inline constexpr std::string_view kReplyPrefix = "reply\n";
 inline constexpr std::string_view kEventPrefix = "event\n";
@@ -29,12 +31,13 @@ inline constexpr std::string_view kEventPrefix = "event\n";
 // code of the document can post directly and write any address into the
 // text, never into the Source.
 struct ChannelMessage {
-  enum class Kind { kCall, kReady, kShortcut, kForeign };
+  enum class Kind { kCall, kReady, kShortcut, kDrag, kForeign };
   Kind kind = Kind::kForeign;
   // kCall: the message text for BridgeEndpoint::Receive, its address line
   // replaced by the Source; a message that is no text or no call of the
   // channel's form is passed on as it came (the endpoint answers it).
-  // kReady: the Source. kShortcut: "<key> <modifiers>".
+  // kReady: the Source. kShortcut: "<key> <modifiers>". kDrag: the text
+  // after the kind line.
   RawText text;
 };
 

@@ -7,10 +7,12 @@
 #include "shellkit/win/client_area.h"
 #include "shellkit/win/download_names.h"
 #include "shellkit/win/environment_options.h"
+#include "shellkit/win/file_drags.h"
 #include "shellkit/win/js_sources.h"
 #include "shellkit/win/load_failures.h"
 #include "shellkit/win/local_scheme.h"
 #include "shellkit/win/navigation_rules.h"
+#include "shellkit/win/permission_requests.h"
 #include "shellkit/win/process_failures.h"
 #include "shellkit/win/shell_platform.h"
 #include "shellkit/win/wide_text.h"
@@ -35,7 +37,13 @@ HRESULT StartEngineEnvironment(const std::wstring& data_directory,
 
 WinWebviewWindow::WinWebviewWindow(const WindowContext& context, WindowSetup setup,
                                    WindowEvents& events)
-    : context_(context), label_(setup.config->label), events_(events), setup_(std::move(setup)) {
+    : context_(context),
+      label_(setup.config->label),
+      events_(events),
+      setup_(std::move(setup)),
+      drop_reporter_([this](std::string_view event, const Json& payload) {
+        events_.OnFileDragEvent(event, payload);
+      }) {
   const WindowConfig& config = *setup_.config;
   DWORD style = WindowStyle(config.resizable, config.maximizable, config.minimizable,
                             config.decorations);
@@ -92,6 +100,7 @@ void WinWebviewWindow::OnEnvironment(HRESULT result, ICoreWebView2Environment* e
     return;
   }
   environment_ = environment;
+  if (context_.engine_started) context_.engine_started(environment);
   environment_->CreateCoreWebView2Controller(
       window_, Callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
                    [this](HRESULT done, ICoreWebView2Controller* controller) {
@@ -138,14 +147,18 @@ void WinWebviewWindow::ApplySettings() {
     settings5->put_IsPinchZoomEnabled(config.zoom_hotkeys ? TRUE : FALSE);
   }
   ComPtr<ICoreWebView2Controller4> controller4;
-  // Files dropped on the page never replace it.
-  if (SUCCEEDED(controller_.As(&controller4))) controller4->put_AllowExternalDrop(FALSE);
+  // Files dragged in from outside reach the documents, where the shell's
+  // scripts take them before the page and the engine (js/webview2-post.js,
+  // js/frame-drops.js): the drop's file paths reach the native side only
+  // that way (ICoreWebView2File).
+  if (SUCCEEDED(controller_.As(&controller4))) controller4->put_AllowExternalDrop(TRUE);
 }
 
 void WinWebviewWindow::AddScripts() {
   std::vector<std::string> scripts;
   scripts.push_back(shellkit::js::ChannelScript(js::kWebView2PostScript));
   scripts.push_back(TopFrameOnly(std::string(js::kShellKeysScript)));
+  scripts.push_back(std::string(js::kFrameDropsScript));
   for (const std::string& script : setup_.page_scripts) scripts.push_back(TopFrameOnly(script));
   scripts_pending_ = scripts.size();
   for (const std::string& script : scripts) {
@@ -203,6 +216,9 @@ void WinWebviewWindow::Subscribe() {
                 break;
               case ChannelMessage::Kind::kShortcut:
                 OnShortcut(message.text.value);
+                break;
+              case ChannelMessage::Kind::kDrag:
+                ReportFileDrag(args, message.text.value, document_key_, drop_reporter_);
                 break;
               case ChannelMessage::Kind::kForeign:
                 break;
@@ -286,6 +302,25 @@ void WinWebviewWindow::Subscribe() {
           })
           .Get(),
       &token);
+  webview_->add_PermissionRequested(
+      Callback<ICoreWebView2PermissionRequestedEventHandler>(
+          [this](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
+            DecidePermissionRequest(args, committed_uri_, events_);
+            return S_OK;
+          })
+          .Get(),
+      &token);
+  ComPtr<ICoreWebView2_27> webview27;
+  if (SUCCEEDED(webview_.As(&webview27))) {
+    webview27->add_ScreenCaptureStarting(
+        Callback<ICoreWebView2ScreenCaptureStartingEventHandler>(
+            [this](ICoreWebView2*, ICoreWebView2ScreenCaptureStartingEventArgs* args) {
+              DecideScreenCapture(args, committed_uri_, events_);
+              return S_OK;
+            })
+            .Get(),
+        &token);
+  }
   ComPtr<ICoreWebView2_4> webview4;
   if (SUCCEEDED(webview_.As(&webview4))) {
     webview4->add_DownloadStarting(
@@ -446,6 +481,12 @@ LRESULT WinWebviewWindow::Handle(HWND window, UINT message, WPARAM wparam, LPARA
     case WM_CLOSE:
       if (is_closable()) events_.OnCloseRequested();
       return 0;
+    case WM_QUERYENDSESSION:
+    case WM_ENDSESSION:
+      if (context_.session_end != nullptr) {
+        return context_.session_end->OnMessage(window, message, wparam, lparam);
+      }
+      break;
     case WM_DESTROY: {
       events_.OnClosing();
       if (controller_) controller_->Close();

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "shellkit/core/backend.h"
+#include "shellkit/core/file_drop.h"
 #include "shellkit/win/close_flow.h"
 #include "shellkit/win/com_object.h"
+#include "shellkit/win/session_end.h"
 #include "shellkit/win/webview2.h"
 
 namespace shellkit::win {
@@ -33,6 +35,10 @@ struct WindowContext {
   std::function<void()> runtime_missing;
   // Told when a window is gone.
   std::function<void()> window_gone;
+  // Told of each engine environment once it has started.
+  std::function<void(ICoreWebView2Environment*)> engine_started;
+  // Hears the end of the Windows session; may be null.
+  SessionEnd* session_end = nullptr;
 };
 
 // One top-level Win32 window holding one WebView2 controller. Engine events
@@ -130,6 +136,7 @@ class WinWebviewWindow final : public BackendWindow {
   // sent the call.
   std::uint64_t document_ = 0;
   CloseFlow close_flow_;
+  FileDropReporter drop_reporter_;
   bool fullscreen_ = false;
   // The window is shown maximized the first time it is presented.
   bool start_maximized_ = false;

@@ -2,8 +2,10 @@
 
 #include <shobjidl.h>
 
+#include <chrono>
 #include <cstdio>
 
+#include "shellkit/core/session_end.h"
 #include "shellkit/win/runtime_missing.h"
 #include "shellkit/win/timer_call.h"
 #include "shellkit/win/wide_text.h"
@@ -15,6 +17,9 @@ namespace {
 // Posted to the UI thread when the system asks the program to end.
 constexpr UINT kEndRequestedMessage = WM_APP + 2;
 DWORD g_ui_thread = 0;
+// How long the program waits at its end for the engine's browser process
+// to write what pages stored and end, as on Linux.
+constexpr std::chrono::milliseconds kEngineEndLimit{5000};
 
 BOOL WINAPI OnConsoleEnd(DWORD) {
   PostThreadMessageW(g_ui_thread, kEndRequestedMessage, 0, 0);
@@ -30,13 +35,13 @@ WinBackend::WinBackend(const AppConfig& config) : config_(config) {
   window_context_.window_gone = [this] {
     if (windows_ > 0 && --windows_ == 0) PostQuitMessage(0);
   };
+  window_context_.engine_started = [this](ICoreWebView2Environment* environment) {
+    engine_end_.Watch(environment);
+  };
 }
 
 WinBackend::~WinBackend() { CoUninitialize(); }
 
-// The end of the Windows session (WM_QUERYENDSESSION) and changes of the
-// network are not reported yet: AppEvents::OnSessionEnding and
-// OnNetworkChanged are never called here.
 std::expected<void, std::string> WinBackend::Run(const AppSetup& setup, AppEvents& events) {
   if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
     return std::unexpected("cannot start COM on the UI thread");
@@ -58,6 +63,16 @@ std::expected<void, std::string> WinBackend::Run(const AppSetup& setup, AppEvent
     return std::unexpected(std::string(kRuntimeMissingError));
   }
   RegisterShellWindowClass(window_context_.module);
+  session_end_ = std::make_unique<SessionEnd>(
+      Utf16(SessionEndHoldReason(config_.identity.product_name)),
+      [&events] { events.OnSessionEnding(); },
+      [this, &events] {
+        events.OnEndRequested();
+        WaitForEngineEnd();
+      });
+  window_context_.session_end = session_end_.get();
+  network_watch_ = NetworkWatch::Start(
+      [&events](bool available) { events.OnNetworkChanged(available); });
   g_ui_thread = GetCurrentThreadId();
   SetConsoleCtrlHandler(OnConsoleEnd, TRUE);
   events.OnStarted();
@@ -71,9 +86,20 @@ std::expected<void, std::string> WinBackend::Run(const AppSetup& setup, AppEvent
     DispatchMessageW(&message);
   }
   SetConsoleCtrlHandler(OnConsoleEnd, FALSE);
+  WaitForEngineEnd();
+  network_watch_.reset();
+  window_context_.session_end = nullptr;
+  session_end_.reset();
   instance_.reset();
   if (runtime_missing_) return std::unexpected(std::string(kRuntimeMissingError));
   return {};
+}
+
+void WinBackend::WaitForEngineEnd() {
+  if (!engine_end_.WaitForEnd(kEngineEndLimit)) {
+    std::fprintf(stderr, "[shellkit] the web engine has not ended after %lld ms; ending anyway\n",
+                 static_cast<long long>(kEngineEndLimit.count()));
+  }
 }
 
 void WinBackend::OnRuntimeMissing() {

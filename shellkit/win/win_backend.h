@@ -7,6 +7,9 @@
 
 #include "shellkit/core/backend.h"
 #include "shellkit/core/config.h"
+#include "shellkit/win/engine_end.h"
+#include "shellkit/win/network_watch.h"
+#include "shellkit/win/session_end.h"
 #include "shellkit/win/shell_platform.h"
 #include "shellkit/win/single_instance.h"
 #include "shellkit/win/webview_window.h"
@@ -34,11 +37,16 @@ class WinBackend final : public Backend {
 
  private:
   void OnRuntimeMissing();
+  // Waits (a bounded time) for the engine to write its storage and end.
+  void WaitForEngineEnd();
 
   AppConfig config_;
   ShellPlatform platform_;
   WindowContext window_context_;
   std::unique_ptr<SingleInstance> instance_;
+  EngineEndWatch engine_end_;
+  std::unique_ptr<SessionEnd> session_end_;
+  std::unique_ptr<NetworkWatch> network_watch_;
   std::size_t windows_ = 0;
   bool runtime_missing_ = false;
 };

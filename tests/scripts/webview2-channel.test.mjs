@@ -7,7 +7,8 @@
 // order the Windows backend adds them.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 
 import { launchChromium, REPO_ROOT } from '../harness/browser.mjs';
@@ -17,12 +18,17 @@ const BRIDGE = read('shellkit', 'core', 'js', 'bridge.js');
 // As shellkit/core/channel_script.cc composes it.
 const CHANNEL = `(${read('shellkit', 'core', 'js', 'channel.js')}\n)((${read('shellkit', 'win', 'js', 'webview2-post.js')}\n)());\n`;
 const KEYS = read('shellkit', 'win', 'js', 'shell-keys.js');
+const FRAME_DROPS = read('shellkit', 'win', 'js', 'frame-drops.js');
 const KEY = 'cd'.repeat(24);
 
 const STAND_IN = `(() => {
   const webview = new EventTarget();
   webview.posted = [];
   webview.postMessage = function (text) { webview.posted.push(text); };
+  // A drop's files go with the text; the native side reads their paths.
+  webview.postMessageWithAdditionalObjects = function (text, objects) {
+    webview.posted.push({ text, files: Array.from(objects, (file) => file.name) });
+  };
   window.chrome = { webview };
   // What the native side does: post a text to the document.
   window.__nativePost = (text) => webview.dispatchEvent(new MessageEvent('message', { data: text }));
@@ -41,7 +47,7 @@ async function freshPage(body = '<p>page</p>') {
   const page = await context.newPage();
   await page.route('https://www.orvane.com/**', (route) =>
     route.fulfill({ contentType: 'text/html', body }));
-  for (const script of [STAND_IN, CHANNEL, KEYS, BRIDGE]) await page.addInitScript(script);
+  for (const script of [STAND_IN, CHANNEL, KEYS, FRAME_DROPS, BRIDGE]) await page.addInitScript(script);
   await page.goto('https://www.orvane.com/p/home');
   return page;
 }
@@ -147,4 +153,95 @@ test('the window hears only the keys the page let through', async () => {
   await page.waitForFunction(() => chrome.webview.posted.includes('shortcut\nEscape '));
   const shortcuts = (await posted(page)).filter((text) => text.startsWith('shortcut\n'));
   assert.deepEqual(shortcuts, ['shortcut\nF5 ', 'shortcut\nR c', 'shortcut\nEscape ']);
+});
+
+// A drag of real files from outside the page, as the engine delivers one:
+// trusted drag events through the browser's input (Chrome DevTools
+// Protocol), with the files read from disk.
+async function dragFiles(page, steps, files) {
+  const session = await page.context().newCDPSession(page);
+  const data = { items: [], files, dragOperationsMask: 1 };
+  for (const [type, x, y] of steps) await session.send('Input.dispatchDragEvent', { type, x, y, data });
+  await session.detach();
+}
+
+const DROP_PAGE = `<div id="zone" style="position:fixed;inset:0">drop here</div>
+<iframe id="frame" style="position:fixed;left:400px;top:300px;width:200px;height:150px"
+  srcdoc="<body style='margin:0;height:150px'><script>window.heard = [];
+  for (const type of ['dragenter', 'dragover', 'drop']) addEventListener(type, (e) => { heard.push(type); e.preventDefault(); });
+  </script></body>"></iframe>
+<script>
+  window.heard = [];
+  for (const type of ['dragenter', 'dragover', 'dragleave', 'drop']) {
+    document.addEventListener(type, (e) => { heard.push(type); e.preventDefault(); });
+  }
+</script>`;
+
+function dragFixture() {
+  const folder = mkdtempSync(path.join(tmpdir(), 'drag-'));
+  const file = path.join(folder, '零件.step');
+  writeFileSync(file, 'solid');
+  return { file, remove: () => rmSync(folder, { recursive: true, force: true }) };
+}
+
+test('dragged files belong to the shell: reported with the key and position, the drop with its files, none to the page', async (t) => {
+  const { file, remove } = dragFixture();
+  t.after(remove);
+  const page = await freshPage(DROP_PAGE);
+  await page.evaluate((key) => __nativePost(`key\n${key}`), KEY);
+  await dragFiles(page, [['dragEnter', 100, 120], ['dragOver', 110, 130], ['drop', 110, 130]], [file]);
+  await page.waitForFunction(() => chrome.webview.posted.some((m) => typeof m === 'object'));
+  const drags = (await posted(page)).filter((m) => typeof m === 'object' || m.startsWith('drag\n'));
+  // The engine may repeat dragover where the pointer rests.
+  assert.equal(drags[0], `drag\n${KEY}\nover\n100\n120`);
+  assert.deepEqual(new Set(drags.slice(1, -1)), new Set([`drag\n${KEY}\nover\n110\n130`]));
+  assert.deepEqual(drags.at(-1), { text: `drag\n${KEY}\ndrop\n110\n130`, files: ['零件.step'] });
+  assert.deepEqual(await page.evaluate(() => window.heard), []);
+});
+
+test('a drag that leaves the page is reported once, and nothing goes out before the key', async (t) => {
+  const { file, remove } = dragFixture();
+  t.after(remove);
+  const page = await freshPage(DROP_PAGE);
+  // Out of the page again: the pointer leaves the view.
+  await dragFiles(page, [['dragEnter', 50, 60], ['dragOver', -5, -5], ['dragCancel', -5, -5]], [file]);
+  assert.deepEqual((await posted(page)).filter((m) => typeof m === 'object' || m.startsWith('drag\n')), []);
+  await page.evaluate((key) => __nativePost(`key\n${key}`), KEY);
+  await dragFiles(page, [['dragEnter', 50, 60], ['dragOver', 70, 80], ['dragOver', -5, -5], ['dragCancel', -5, -5]], [file]);
+  await page.waitForFunction(() => chrome.webview.posted.some((m) => typeof m === 'string' && m.includes('\nleave\n')));
+  const drags = (await posted(page)).filter((m) => typeof m === 'string' && m.startsWith('drag\n'));
+  assert.deepEqual(drags.map((m) => m.split('\n')[2]), ['over', 'over', 'leave']);
+  assert.deepEqual(await page.evaluate(() => window.heard), []);
+});
+
+test('page code cannot hand files to the shell with drag events of its own, and other drags stay with the page', async () => {
+  const page = await freshPage(DROP_PAGE);
+  await page.evaluate((key) => __nativePost(`key\n${key}`), KEY);
+  await page.evaluate(() => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File(['x'], 'chosen.txt'));
+    for (const type of ['dragenter', 'dragover', 'drop']) {
+      window.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }
+  });
+  assert.deepEqual((await posted(page)).filter((m) => typeof m === 'object' || m.startsWith('drag\n')), []);
+  // A drag of text, not files, is the page's own business.
+  const session = await page.context().newCDPSession(page);
+  const data = { items: [{ mimeType: 'text/plain', data: 'words' }], dragOperationsMask: 1 };
+  for (const type of ['dragEnter', 'dragOver', 'drop']) await session.send('Input.dispatchDragEvent', { type, x: 30, y: 30, data });
+  await page.waitForFunction(() => window.heard.includes('drop'));
+  assert.deepEqual((await posted(page)).filter((m) => typeof m === 'object' || m.startsWith('drag\n')), []);
+});
+
+test('files dragged over a frame reach neither the page in the frame nor the shell', async (t) => {
+  const { file, remove } = dragFixture();
+  t.after(remove);
+  const page = await freshPage(DROP_PAGE);
+  await page.evaluate((key) => __nativePost(`key\n${key}`), KEY);
+  await page.waitForFunction(() => document.getElementById('frame').contentWindow?.heard !== undefined);
+  await dragFiles(page, [['dragEnter', 500, 370], ['dragOver', 500, 375], ['drop', 500, 375]], [file]);
+  const frameHeard = await page.evaluate(() => document.getElementById('frame').contentWindow.heard);
+  assert.deepEqual(frameHeard, []);
+  assert.deepEqual((await posted(page)).filter((m) => typeof m === 'object'), []);
+  assert.equal(page.url(), 'https://www.orvane.com/p/home');
 });

@@ -16,8 +16,4 @@ add_executable(core_modules_test
   "${CMAKE_CURRENT_LIST_DIR}/core_modules/window_module_test.cc")
 target_link_libraries(core_modules_test PRIVATE
   orvane_config shellkit_core shellkit_test_fakes GTest::gtest_main)
-# The page bridge's path commands answer with POSIX rules on Windows too
-# (Windows path rules for them are still to come), so "resolve" does not
-# give a path below the Windows working folder there.
-orvane_add_unit_tests(core_modules_test
-  NOT_ON_WINDOWS PathModuleTest.ResolveOfRelativePartsUsesTheProcessWorkingFolder)
+orvane_add_unit_tests(core_modules_test)

@@ -1,4 +1,5 @@
-// The "path" module: POSIX path texts (Node's path.posix) and the user's
+// The "path" module: path texts with the rules of the system the program
+// runs on (Node's path.posix on Linux, path.win32 on Windows) and the user's
 // well-known folders.
 #include <algorithm>
 #include <array>
@@ -7,11 +8,24 @@
 
 #include "shellkit/core/plugins/core_modules.h"
 #include "shellkit/core/plugins/module_args.h"
-#include "shellkit/core/posix_path.h"
 #include "shellkit/core/utf8_path.h"
+#ifdef _WIN32
+#include "shellkit/core/win32_path.h"
+#else
+#include "shellkit/core/posix_path.h"
+#endif
 
 namespace shellkit {
 namespace {
+
+#ifdef _WIN32
+namespace native_path = win32_path;
+// Without a working folder, relative parts stay relative.
+constexpr std::string_view kFallbackWorkingDirectory = "";
+#else
+namespace native_path = posix_path;
+constexpr std::string_view kFallbackWorkingDirectory = "/";
+#endif
 
 using module_args::InvalidArgText;
 
@@ -54,7 +68,7 @@ std::expected<std::string, std::string> FolderPath(const InvokeRequest& request,
       std::array<std::string, 3> parts = {
           base, std::string(app.config().identity.identifier),
           std::string(app_folder->below)};
-      folder = posix_path::Join(parts);
+      folder = native_path::Join(parts);
     }
   } else {
     folder = app.platform().UserDirectory(name);
@@ -91,13 +105,13 @@ void ResolveDirectory(const InvokeRequest& request, Responder responder,
     return responder.Resolve(*folder);
   }
   std::array<std::string, 2> parts = {*folder, **below};
-  responder.Resolve(posix_path::Join(parts));
+  responder.Resolve(native_path::Join(parts));
 }
 
 std::string WorkingDirectory() {
   std::error_code error;
   std::filesystem::path cwd = std::filesystem::current_path(error);
-  return error ? "/" : Utf8FromPath(cwd);
+  return error ? std::string(kFallbackWorkingDirectory) : Utf8FromPath(cwd);
 }
 
 }  // namespace
@@ -112,19 +126,19 @@ void AddPathCommands(BuiltinRegistry& registry) {
         std::expected<std::optional<std::string>, std::string> ext =
             module_args::OptionalString(request, "ext");
         if (!ext) return responder.Reject(ext.error());
-        responder.Resolve(posix_path::Basename(*path, ext->value_or("")));
+        responder.Resolve(native_path::Basename(*path, ext->value_or("")));
       });
   registry.Add("path", "dirname", OnPath([](const std::string& path) {
-                 return Json(posix_path::Dirname(path));
+                 return Json(native_path::Dirname(path));
                }));
   registry.Add("path", "extname", OnPath([](const std::string& path) {
-                 return Json(posix_path::Extname(path));
+                 return Json(native_path::Extname(path));
                }));
   registry.Add("path", "is_absolute", OnPath([](const std::string& path) {
-                 return Json(posix_path::IsAbsolute(path));
+                 return Json(native_path::IsAbsolute(path));
                }));
   registry.Add("path", "normalize", OnPath([](const std::string& path) {
-                 return Json(posix_path::Normalize(path));
+                 return Json(native_path::Normalize(path));
                }));
   registry.Add(
       "path", "join",
@@ -132,7 +146,7 @@ void AddPathCommands(BuiltinRegistry& registry) {
         std::expected<std::vector<std::string>, std::string> paths =
             module_args::StringList(request, "paths");
         if (!paths) return responder.Reject(paths.error());
-        responder.Resolve(posix_path::Join(*paths));
+        responder.Resolve(native_path::Join(*paths));
       });
   // Relative results start from the process's working folder.
   registry.Add(
@@ -141,7 +155,7 @@ void AddPathCommands(BuiltinRegistry& registry) {
         std::expected<std::vector<std::string>, std::string> paths =
             module_args::StringList(request, "paths");
         if (!paths) return responder.Reject(paths.error());
-        responder.Resolve(posix_path::Resolve(*paths, WorkingDirectory()));
+        responder.Resolve(native_path::Resolve(*paths, WorkingDirectory()));
       });
   registry.Add("path", "resolve_directory", ResolveDirectory);
 }

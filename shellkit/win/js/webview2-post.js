@@ -6,8 +6,13 @@
 // web messages and keeps the document's key in its closure only: the key
 // arrives as a web message ("key\n<key>") that this listener takes and stops
 // from reaching any listener page code adds later. Replies ("reply\n<text>")
-// are matched to their calls by id. Null in frames and where the engine
-// offers no web messages.
+// are matched to their calls by id. Files dragged onto the page are the
+// shell's, as on Linux: the drag events of a drag that carries files are
+// taken before the page's handlers and the engine's own handling, and
+// reported as "drag\n<key>\n<over|drop|leave>\n<x>\n<y>", a drop with its
+// files attached (postMessageWithAdditionalObjects), whose paths only the
+// native side reads. Null in frames and where the engine offers no web
+// messages.
 (function () {
   'use strict';
   if (window !== window.top) return null;
@@ -19,9 +24,21 @@
   const KEY_PREFIX = 'key\n';
   const REPLY_PREFIX = 'reply\n';
   const EVENT_PREFIX = 'event\n';
+  const DRAG_PREFIX = 'drag\n';
+  const DRAG_EVENTS = ['dragenter', 'dragover', 'dragleave', 'drop'];
 
   const call = Function.prototype.call.bind(Function.prototype.call);
   const postMessage = WEBVIEW.postMessage;
+  const postWithObjects = WEBVIEW.postMessageWithAdditionalObjects;
+  const listen = EventTarget.prototype.addEventListener;
+  const preventDefault = Event.prototype.preventDefault;
+  const eventType = Object.getOwnPropertyDescriptor(Event.prototype, 'type').get;
+  const dataTransferOf = Object.getOwnPropertyDescriptor(DragEvent.prototype, 'dataTransfer').get;
+  const typesOf = Object.getOwnPropertyDescriptor(DataTransfer.prototype, 'types').get;
+  const filesOf = Object.getOwnPropertyDescriptor(DataTransfer.prototype, 'files').get;
+  const clientX = Object.getOwnPropertyDescriptor(MouseEvent.prototype, 'clientX').get;
+  const clientY = Object.getOwnPropertyDescriptor(MouseEvent.prototype, 'clientY').get;
+  const indexOf = Array.prototype.indexOf;
   const addEventListener = WEBVIEW.addEventListener;
   const stopImmediatePropagation = Event.prototype.stopImmediatePropagation;
   const messageData = Object.getOwnPropertyDescriptor(MessageEvent.prototype, 'data').get;
@@ -34,6 +51,10 @@
   const waiting = Object.create(null);
   let keyListener = null;
   let eventListener = null;
+  let documentKey = '';
+  // Enter and leave come for every element the pointer crosses; the window
+  // is left when as many leaves as enters came.
+  let dragDepth = 0;
 
   function post(text) {
     call(postMessage, WEBVIEW, text);
@@ -49,7 +70,8 @@
     if (typeof data !== 'string') return;
     if (call(startsWith, data, KEY_PREFIX)) {
       call(stopImmediatePropagation, event);
-      if (keyListener) keyListener(call(slice, data, KEY_PREFIX.length));
+      documentKey = call(slice, data, KEY_PREFIX.length);
+      if (keyListener) keyListener(documentKey);
     } else if (call(startsWith, data, EVENT_PREFIX)) {
       // "<key>\n<name>\n<payload JSON>": the key stays out of page code's reach too.
       call(stopImmediatePropagation, event);
@@ -70,6 +92,34 @@
     }
   }
   call(addEventListener, WEBVIEW, 'message', onMessage);
+
+  function onDrag(event) {
+    // isTrusted is the event's own unforgeable property: page code can
+    // dispatch drag events, with files it holds, but not trusted ones.
+    if (!event.isTrusted) return;
+    const transfer = call(dataTransferOf, event);
+    if (!transfer || call(indexOf, call(typesOf, transfer), 'Files') < 0) return;
+    call(preventDefault, event);
+    call(stopImmediatePropagation, event);
+    const type = call(eventType, event);
+    if (type === 'dragenter') {
+      dragDepth += 1;
+    } else if (type === 'dragleave') {
+      dragDepth -= 1;
+      if (dragDepth > 0) return;
+    }
+    if (type === 'dragleave' || type === 'drop') dragDepth = 0;
+    if (!documentKey) return;
+    const kind = type === 'drop' ? 'drop' : (type === 'dragleave' ? 'leave' : 'over');
+    const text = DRAG_PREFIX + documentKey + '\n' + kind + '\n' +
+      call(clientX, event) + '\n' + call(clientY, event);
+    if (kind === 'drop' && postWithObjects) {
+      call(postWithObjects, WEBVIEW, text, call(filesOf, transfer));
+    } else {
+      post(text);
+    }
+  }
+  for (const type of DRAG_EVENTS) call(listen, window, type, onDrag, true);
 
   return {
     post: function (message) {

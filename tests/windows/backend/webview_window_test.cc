@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "shellkit/win/channel_messages.h"
+#include "shellkit/win/permission_requests.h"
 #include "shellkit/win/wide_text.h"
 #include "shellkit/win/window_class.h"
 #include "tests/windows/fakes/fake_engine.h"
@@ -16,6 +17,8 @@ namespace shellkit::win {
 namespace {
 
 using testing::FakeEnvironment;
+using testing::FakeFile;
+using testing::FakePermissionArgs;
 using testing::FakeWebView;
 
 // Hands each committed document a key, as the runtime does, and records the
@@ -29,9 +32,14 @@ class RecordingEvents final : public WindowEvents {
   void OnDocumentReady(const RawText& href) override { ready.push_back(href.value); }
   void OnLoadFinished() override { ++loads_finished; }
   void OnFrameDocument(const RawText&) override {}
-  bool OnCapabilityRequest(Capability, std::string_view) override { return false; }
+  bool OnCapabilityRequest(Capability capability, std::string_view page) override {
+    asked.emplace_back(capability, std::string(page));
+    return std::find(allowed.begin(), allowed.end(), capability) != allowed.end();
+  }
   bool CapabilityState(Capability, std::string_view) override { return false; }
-  void OnFileDragEvent(std::string_view, const Json&) override {}
+  void OnFileDragEvent(std::string_view event, const Json& payload) override {
+    drags.emplace_back(std::string(event), payload);
+  }
   void OnBridgeMessage(const RawBridgeMessage& message, BridgeReplySink reply) override {
     messages.push_back(message.value);
     replies.push_back(std::move(reply));
@@ -84,6 +92,9 @@ class RecordingEvents final : public WindowEvents {
   std::vector<Failure> failures;
   std::vector<WebProcessEnd> process_ends;
   std::vector<std::string> closing_steps;
+  std::vector<std::pair<std::string, Json>> drags;
+  std::vector<Capability> allowed;
+  std::vector<std::pair<Capability, std::string>> asked;
 };
 
 class WebviewWindowTest : public ::testing::Test {
@@ -155,14 +166,16 @@ TEST_F(WebviewWindowTest, TheEngineRunsOnTheProfileFolderWithScriptsAndMessagesO
   EXPECT_TRUE(webview().settings().script_enabled);
   EXPECT_TRUE(webview().settings().web_messages_enabled);
   EXPECT_FALSE(webview().settings().zoom_control_enabled);
-  // The channel first, then the window's keys, then the page scripts, each
-  // page script for the top-level document only.
-  ASSERT_EQ(webview().document_scripts.size(), 4u);
+  // The channel first, then the window's keys, the frames' file-drag
+  // refusal, then the page scripts, each page script for the top-level
+  // document only.
+  ASSERT_EQ(webview().document_scripts.size(), 5u);
   EXPECT_NE(webview().document_scripts[0].find(L"chrome.webview"), std::wstring::npos);
   EXPECT_NE(webview().document_scripts[1].find(L"shortcut"), std::wstring::npos);
-  EXPECT_EQ(webview().document_scripts[2].rfind(L"if (window === window.top) {", 0), 0u);
-  EXPECT_NE(webview().document_scripts[2].find(L"window.pageScriptOne = 1;"), std::wstring::npos);
-  EXPECT_NE(webview().document_scripts[3].find(L"window.pageScriptTwo = 2;"), std::wstring::npos);
+  EXPECT_NE(webview().document_scripts[2].find(L"'dragover'"), std::wstring::npos);
+  EXPECT_EQ(webview().document_scripts[3].rfind(L"if (window === window.top) {", 0), 0u);
+  EXPECT_NE(webview().document_scripts[3].find(L"window.pageScriptOne = 1;"), std::wstring::npos);
+  EXPECT_NE(webview().document_scripts[4].find(L"window.pageScriptTwo = 2;"), std::wstring::npos);
 }
 
 TEST_F(WebviewWindowTest, TheFirstPageLoadsOnceTheScriptsAreInPlace) {
@@ -349,6 +362,93 @@ TEST_F(WebviewWindowTest, KeysThePageLetThroughAreReportedAndTheWindowCarriesOut
   window_->SetFullscreen(false);
   EXPECT_FALSE(window_->is_fullscreen());
   EXPECT_NE(GetWindowLongPtrW(window_->hwnd(), GWL_STYLE) & WS_CAPTION, 0);
+}
+
+TEST_F(WebviewWindowTest, FileDragsOfTheDocumentReachTheRuntimeWithTheDroppedPaths) {
+  const std::wstring kPage = L"https://www.orvane.com/p/home";
+  webview().CommitDocument(kPage);  // its key is "key-1"
+  std::vector<ComPtr<IUnknown>> files = {MakeComObject<FakeFile>(L"C:\\Users\\用户\\零件.step"),
+                                         MakeComObject<FakeFile>(L"\\\\server\\share\\a.stl")};
+  // Page code can post drag texts and attach files it holds, but has no key.
+  webview().ReceiveMessage(kPage, L"drag\nkey-0\ndrop\n5\n6", files);
+  webview().ReceiveMessage(kPage, L"drag\n\ndrop\n5\n6", files);
+  EXPECT_TRUE(events_.drags.empty());
+
+  webview().ReceiveMessage(kPage, L"drag\nkey-1\nover\n10\n20.5");
+  webview().ReceiveMessage(kPage, L"drag\nkey-1\nover\n11\n21");
+  webview().ReceiveMessage(kPage, L"drag\nkey-1\ndrop\n12\n22", files);
+  const Json kNoPaths = Json::array();
+  const std::vector<std::pair<std::string, Json>> kDropped = {
+      {"shellkit://drag-enter", {{"paths", kNoPaths}, {"position", {{"x", 10}, {"y", 20.5}}}}},
+      {"shellkit://drag-over", {{"paths", kNoPaths}, {"position", {{"x", 11}, {"y", 21}}}}},
+      {"shellkit://drag-drop",
+       {{"paths", {"C:\\Users\\用户\\零件.step", "\\\\server\\share\\a.stl"}},
+        {"position", {{"x", 12}, {"y", 22}}}}},
+  };
+  EXPECT_EQ(events_.drags, kDropped);
+
+  // A drag that leaves again; then the replaced document's key is refused.
+  events_.drags.clear();
+  webview().ReceiveMessage(kPage, L"drag\nkey-1\nover\n1\n2");
+  webview().ReceiveMessage(kPage, L"drag\nkey-1\nleave\n0\n0");
+  ASSERT_EQ(events_.drags.size(), 2u);
+  EXPECT_EQ(events_.drags[1].first, "shellkit://drag-leave");
+  webview().CommitDocument(kPage);
+  webview().ReceiveMessage(kPage, L"drag\nkey-1\nover\n1\n2");
+  webview().ReceiveMessage(kPage, L"drag\nkey-2\nover\nx\n2");
+  EXPECT_EQ(events_.drags.size(), 2u);
+}
+
+TEST_F(WebviewWindowTest, PermissionRequestsAreDecidedByTheRuntimeForThePageAndNotKept) {
+  webview().CommitDocument(L"https://www.orvane.com/p/model");
+  events_.allowed = {Capability::kCamera, Capability::kClipboardRead};
+  struct Case {
+    COREWEBVIEW2_PERMISSION_KIND kind;
+    Capability asked;
+    COREWEBVIEW2_PERMISSION_STATE state;
+  };
+  const Case kCases[] = {
+      {COREWEBVIEW2_PERMISSION_KIND_CAMERA, Capability::kCamera, COREWEBVIEW2_PERMISSION_STATE_ALLOW},
+      {COREWEBVIEW2_PERMISSION_KIND_MICROPHONE, Capability::kMicrophone,
+       COREWEBVIEW2_PERMISSION_STATE_DENY},
+      {COREWEBVIEW2_PERMISSION_KIND_CLIPBOARD_READ, Capability::kClipboardRead,
+       COREWEBVIEW2_PERMISSION_STATE_ALLOW},
+      {COREWEBVIEW2_PERMISSION_KIND_GEOLOCATION, Capability::kGeolocation,
+       COREWEBVIEW2_PERMISSION_STATE_DENY},
+      {COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS, Capability::kNotifications,
+       COREWEBVIEW2_PERMISSION_STATE_DENY},
+      {COREWEBVIEW2_PERMISSION_KIND_LOCAL_FONTS, Capability::kUnknown,
+       COREWEBVIEW2_PERMISSION_STATE_DENY},
+      {COREWEBVIEW2_PERMISSION_KIND_FILE_READ_WRITE, Capability::kUnknown,
+       COREWEBVIEW2_PERMISSION_STATE_DENY},
+  };
+  for (const Case& c : kCases) {
+    events_.asked.clear();
+    // The asking frame's address does not decide; the page's does.
+    ComPtr<FakePermissionArgs> args =
+        webview().RequestPermission(c.kind, L"https://frame.example/widget");
+    const std::vector<std::pair<Capability, std::string>> kAsked = {
+        {c.asked, "https://www.orvane.com/p/model"}};
+    EXPECT_EQ(events_.asked, kAsked) << static_cast<int>(c.kind);
+    EXPECT_EQ(args->state, c.state) << static_cast<int>(c.kind);
+    EXPECT_EQ(args->saves_in_profile, FALSE) << static_cast<int>(c.kind);
+  }
+}
+
+// The rule itself: the fake web view is no ICoreWebView2_27, which raises
+// the event.
+TEST_F(WebviewWindowTest, AScreenCaptureGoesOnOnlyWhenTheRuntimeGrantsIt) {
+  for (bool granted : {false, true}) {
+    events_.asked.clear();
+    events_.allowed = granted ? std::vector<Capability>{Capability::kScreenCapture}
+                              : std::vector<Capability>{};
+    ComPtr<testing::FakeScreenCaptureArgs> args = MakeComObject<testing::FakeScreenCaptureArgs>();
+    DecideScreenCapture(args.Get(), "https://www.orvane.com/p/model", events_);
+    const std::vector<std::pair<Capability, std::string>> kAsked = {
+        {Capability::kScreenCapture, "https://www.orvane.com/p/model"}};
+    EXPECT_EQ(events_.asked, kAsked);
+    EXPECT_EQ(args->cancel, granted ? FALSE : TRUE);
+  }
 }
 
 }  // namespace

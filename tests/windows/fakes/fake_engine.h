@@ -103,6 +103,7 @@ class FakeWebView final : public StubWebView2 {
   SHELLKIT_FAKE_EVENT(NewWindowRequested)
   SHELLKIT_FAKE_EVENT(ProcessFailed)
   SHELLKIT_FAKE_EVENT(WebResourceRequested)
+  SHELLKIT_FAKE_EVENT(PermissionRequested)
 #undef SHELLKIT_FAKE_EVENT
 
   // Raise the engine's events as it would, on the UI thread.
@@ -110,8 +111,10 @@ class FakeWebView final : public StubWebView2 {
     source = address;
     ContentLoading_handler->Invoke(this, MakeComObject<FakeContentLoadingArgs>(error_page).Get());
   }
-  void ReceiveMessage(const std::wstring& from, const std::wstring& text) {
-    WebMessageReceived_handler->Invoke(this, MakeComObject<FakeWebMessageArgs>(from, text).Get());
+  void ReceiveMessage(const std::wstring& from, const std::wstring& text,
+                      std::vector<ComPtr<IUnknown>> objects = {}) {
+    WebMessageReceived_handler->Invoke(
+        this, MakeComObject<FakeWebMessageArgs>(from, text, std::move(objects)).Get());
   }
   ComPtr<FakeNavigationStartingArgs> StartNavigation(const std::wstring& uri) {
     ComPtr<FakeNavigationStartingArgs> args = MakeComObject<FakeNavigationStartingArgs>(uri);
@@ -125,6 +128,12 @@ class FakeWebView final : public StubWebView2 {
   ComPtr<FakeNewWindowArgs> RequestNewWindow(const std::wstring& uri) {
     ComPtr<FakeNewWindowArgs> args = MakeComObject<FakeNewWindowArgs>(uri);
     NewWindowRequested_handler->Invoke(this, args.Get());
+    return args;
+  }
+  ComPtr<FakePermissionArgs> RequestPermission(COREWEBVIEW2_PERMISSION_KIND kind,
+                                               const std::wstring& uri) {
+    ComPtr<FakePermissionArgs> args = MakeComObject<FakePermissionArgs>(kind, uri);
+    PermissionRequested_handler->Invoke(this, args.Get());
     return args;
   }
   void FailProcess(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
@@ -170,7 +179,7 @@ class FakeController final : public StubWebView2Controller {
   ComPtr<FakeWebView> webview_;
 };
 
-class FakeEnvironment final : public StubWebView2Environment {
+class FakeEnvironment final : public StubWebView2Environment5 {
  public:
   FakeEnvironment()
       : webview(MakeComObject<FakeWebView>()), controller(MakeComObject<FakeController>(webview)) {}
@@ -184,6 +193,21 @@ class FakeEnvironment final : public StubWebView2Environment {
     last_response_status = status;
     return E_NOTIMPL;
   }
+  HRESULT STDMETHODCALLTYPE add_BrowserProcessExited(
+      ICoreWebView2BrowserProcessExitedEventHandler* handler,
+      EventRegistrationToken* token) override {
+    exit_handlers.emplace_back(handler);
+    token->value = static_cast<INT64>(exit_handlers.size());
+    return S_OK;
+  }
+  // The engine's browser process ends, as after its last web view closed.
+  void EndBrowserProcess() {
+    for (const ComPtr<ICoreWebView2BrowserProcessExitedEventHandler>& handler : exit_handlers) {
+      handler->Invoke(this, nullptr);
+    }
+  }
+
+  std::vector<ComPtr<ICoreWebView2BrowserProcessExitedEventHandler>> exit_handlers;
 
   ComPtr<FakeWebView> webview;
   ComPtr<FakeController> controller;

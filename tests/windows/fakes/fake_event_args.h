@@ -4,9 +4,11 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "shellkit/win/com_object.h"
 #include "shellkit/win/webview2.h"
+#include "tests/windows/fakes/sdk_stubs.h"
 
 // Event arguments of the SDK as the engine would hand them to the backend,
 // holding what a test puts in and recording what the backend writes back.
@@ -20,11 +22,39 @@ inline HRESULT CoTaskCopy(const std::wstring& text, LPWSTR* out) {
   return S_OK;
 }
 
-class FakeWebMessageArgs final : public ComObject<ICoreWebView2WebMessageReceivedEventArgs> {
+// A dropped file as the engine hands it over with a web message.
+class FakeFile final : public ComObject<ICoreWebView2File> {
+ public:
+  explicit FakeFile(std::wstring path) : path_(std::move(path)) {}
+  HRESULT STDMETHODCALLTYPE get_Path(LPWSTR* value) override { return CoTaskCopy(path_, value); }
+
+ private:
+  std::wstring path_;
+};
+
+class FakeObjects final : public ComObject<ICoreWebView2ObjectCollectionView> {
+ public:
+  explicit FakeObjects(std::vector<ComPtr<IUnknown>> objects) : objects_(std::move(objects)) {}
+  HRESULT STDMETHODCALLTYPE get_Count(UINT32* value) override {
+    *value = static_cast<UINT32>(objects_.size());
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetValueAtIndex(UINT32 index, IUnknown** value) override {
+    if (index >= objects_.size()) return E_INVALIDARG;
+    return objects_[index].CopyTo(value);
+  }
+
+ private:
+  std::vector<ComPtr<IUnknown>> objects_;
+};
+
+class FakeWebMessageArgs final : public ComObject<ICoreWebView2WebMessageReceivedEventArgs2> {
  public:
   // `text` empty: the message was posted as an object, not a text.
-  FakeWebMessageArgs(std::wstring source, std::optional<std::wstring> text)
-      : source_(std::move(source)), text_(std::move(text)) {}
+  // `objects`: what was posted with it (postMessageWithAdditionalObjects).
+  FakeWebMessageArgs(std::wstring source, std::optional<std::wstring> text,
+                     std::vector<ComPtr<IUnknown>> objects = {})
+      : source_(std::move(source)), text_(std::move(text)), objects_(std::move(objects)) {}
   HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* value) override { return CoTaskCopy(source_, value); }
   HRESULT STDMETHODCALLTYPE get_WebMessageAsJson(LPWSTR* value) override {
     return CoTaskCopy(L"{}", value);
@@ -36,10 +66,19 @@ class FakeWebMessageArgs final : public ComObject<ICoreWebView2WebMessageReceive
     }
     return CoTaskCopy(*text_, value);
   }
+  HRESULT STDMETHODCALLTYPE get_AdditionalObjects(
+      ICoreWebView2ObjectCollectionView** value) override {
+    if (objects_.empty()) {
+      *value = nullptr;
+      return S_OK;
+    }
+    return MakeComObject<FakeObjects>(objects_).CopyTo(value);
+  }
 
  private:
   std::wstring source_;
   std::optional<std::wstring> text_;
+  std::vector<ComPtr<IUnknown>> objects_;
 };
 
 class FakeNavigationStartingArgs final
@@ -198,6 +237,45 @@ class FakeNavigationCompletedArgs final
  private:
   bool success_;
   COREWEBVIEW2_WEB_ERROR_STATUS status_;
+};
+
+// A permission request of the page; records the decision.
+class FakePermissionArgs final : public StubWebView2PermissionRequestedEventArgs3 {
+ public:
+  FakePermissionArgs(COREWEBVIEW2_PERMISSION_KIND kind, std::wstring uri)
+      : kind_(kind), uri_(std::move(uri)) {}
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* value) override { return CoTaskCopy(uri_, value); }
+  HRESULT STDMETHODCALLTYPE get_PermissionKind(COREWEBVIEW2_PERMISSION_KIND* value) override {
+    *value = kind_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_State(COREWEBVIEW2_PERMISSION_STATE value) override {
+    state = value;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_SavesInProfile(BOOL value) override {
+    saves_in_profile = value;
+    return S_OK;
+  }
+
+  COREWEBVIEW2_PERMISSION_STATE state = COREWEBVIEW2_PERMISSION_STATE_DEFAULT;
+  BOOL saves_in_profile = TRUE;
+
+ private:
+  COREWEBVIEW2_PERMISSION_KIND kind_;
+  std::wstring uri_;
+};
+
+// A screen capture the page starts; records whether it was cancelled.
+class FakeScreenCaptureArgs final : public StubWebView2ScreenCaptureStartingEventArgs {
+ public:
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL value) override {
+    cancel = value;
+    return S_OK;
+  }
+
+  // Not decided yet: neither TRUE nor FALSE.
+  int cancel = -1;
 };
 
 }  // namespace shellkit::win::testing

@@ -14,6 +14,9 @@ INTERFACES = [
     "ICoreWebView2",
     "ICoreWebView2Controller",
     "ICoreWebView2Environment",
+    "ICoreWebView2Environment5",
+    "ICoreWebView2PermissionRequestedEventArgs3",
+    "ICoreWebView2ScreenCaptureStartingEventArgs",
     "ICoreWebView2Settings",
 ]
 
@@ -23,9 +26,14 @@ METHOD = re.compile(
 
 
 def declaration(header, interface):
-    start = header.index(f"\n    {interface} : public IUnknown")
+    """The interface's own methods, after those of the interfaces it
+    extends (ICoreWebView2Environment5 : ICoreWebView2Environment4 : ...)."""
+    match = re.search(rf"\n    {interface} : public (\w+)", header)
+    start = match.start()
     end = header.index("\n    };", start)
-    return header[start:end]
+    own = header[start:end]
+    base = match.group(1)
+    return own if base == "IUnknown" else declaration(header, base) + own
 
 
 def clean(parameters):

@@ -280,6 +280,99 @@ class StubWebView2Environment : public ComObject<ICoreWebView2Environment> {
   }
 };
 
+class StubWebView2Environment5 : public ComObject<ICoreWebView2Environment5> {
+ public:
+  HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(HWND parentWindow, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler *handler) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream *content, int statusCode, LPCWSTR reasonPhrase, LPCWSTR headers, ICoreWebView2WebResourceResponse **response) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE get_BrowserVersionString(LPWSTR *versionInfo) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE add_NewBrowserVersionAvailable(ICoreWebView2NewBrowserVersionAvailableEventHandler *eventHandler, EventRegistrationToken *token) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE remove_NewBrowserVersionAvailable(EventRegistrationToken token) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE CreateWebResourceRequest(LPCWSTR uri, LPCWSTR Method, IStream *postData, LPCWSTR Headers, ICoreWebView2WebResourceRequest **value) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE CreateCoreWebView2CompositionController(HWND ParentWindow, ICoreWebView2CreateCoreWebView2CompositionControllerCompletedHandler *handler) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE CreateCoreWebView2PointerInfo(ICoreWebView2PointerInfo **value) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE GetAutomationProviderForWindow(HWND hwnd, IUnknown **value) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE add_BrowserProcessExited(ICoreWebView2BrowserProcessExitedEventHandler *eventHandler, EventRegistrationToken *token) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE remove_BrowserProcessExited(EventRegistrationToken token) override {
+    return E_NOTIMPL;
+  }
+};
+
+class StubWebView2PermissionRequestedEventArgs3 : public ComObject<ICoreWebView2PermissionRequestedEventArgs3> {
+ public:
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR *uri) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE get_PermissionKind(COREWEBVIEW2_PERMISSION_KIND *permissionKind) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL *isUserInitiated) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE get_State(COREWEBVIEW2_PERMISSION_STATE *state) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE put_State(COREWEBVIEW2_PERMISSION_STATE state) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral **deferral) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL *value) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE get_SavesInProfile(BOOL *value) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE put_SavesInProfile(BOOL value) override {
+    return E_NOTIMPL;
+  }
+};
+
+class StubWebView2ScreenCaptureStartingEventArgs : public ComObject<ICoreWebView2ScreenCaptureStartingEventArgs> {
+ public:
+  HRESULT STDMETHODCALLTYPE get_Cancel(BOOL *value) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL value) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL *value) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE get_OriginalSourceFrameInfo(ICoreWebView2FrameInfo **value) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral **value) override {
+    return E_NOTIMPL;
+  }
+};
+
 class StubWebView2Settings : public ComObject<ICoreWebView2Settings> {
  public:
   HRESULT STDMETHODCALLTYPE get_IsScriptEnabled(BOOL *isScriptEnabled) override {
