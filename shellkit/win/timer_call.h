@@ -1,12 +1,11 @@
 #ifndef SHELLKIT_WIN_TIMER_CALL_H_
 #define SHELLKIT_WIN_TIMER_CALL_H_
 
-#include <windows.h>
-
 #include <chrono>
 #include <functional>
 
 #include "shellkit/core/backend.h"
+#include "shellkit/win/windows_api.h"
 
 namespace shellkit::win {
 

@@ -185,6 +185,7 @@ void WinWebviewWindow::Subscribe() {
       Callback<ICoreWebView2ContentLoadingEventHandler>(
           [this](ICoreWebView2* webview, ICoreWebView2ContentLoadingEventArgs* args) {
             ++document_;
+            document_key_.clear();
             BOOL error_page = FALSE;
             args->get_IsErrorPage(&error_page);
             // The engine's own error page gets no rights of the page it
@@ -358,6 +359,7 @@ void WinWebviewWindow::PostToPage(const std::string& text) {
 void WinWebviewWindow::DeliverDocumentKey(std::string_view key) {
   // Never through ExecuteScript: a script runs in the page's own world,
   // where page code could read the key.
+  document_key_ = std::string(key);
   PostToPage(KeyMessage(key));
 }
 

@@ -129,6 +129,9 @@ class WinWebviewWindow final : public BackendWindow {
   std::size_t scripts_pending_ = 0;
   std::wstring pending_address_;
   std::string committed_uri_;
+  // The key handed to the current document's channel: its drag reports
+  // carry it (page code never has it).
+  std::string document_key_;
   // The address of the last top-level navigation started, which a failure
   // names.
   std::string started_uri_;

@@ -41,6 +41,28 @@ class ClosingEvents final : public WindowEvents {
   void OnBridgeMessage(const RawBridgeMessage&, BridgeReplySink) override {}
   void OnClosing() override {}
   void OnClosed() override { closed = true; }
+  void OnLoadStarted(std::string_view) override {}
+  bool OnUnhandledKey(ShellKey, KeyModifiers) override { return false; }
+  void OnLoadFailed(std::string_view, LoadFailureCause, std::string_view) override {}
+  void OnWebProcessEnded(WebProcessEnd) override {}
+  std::optional<std::filesystem::path> OnDownloadDestination(std::string_view,
+                                                             std::string_view) override {
+    return std::nullopt;
+  }
+  std::optional<FileChooserFilter> OnFileChooserRequested(std::string_view) override {
+    return std::nullopt;
+  }
+  // As the runtime does: a close request asks the page, its consent closes.
+  void OnCloseRequested() override {
+    if (window != nullptr) window->AskPageToClose();
+  }
+  bool OnLeaveQuestion() override { return true; }
+  void OnLeaveQuestionAnswered(bool) override {}
+  void OnPageAgreedToClose() override {
+    if (window != nullptr) window->Close();
+  }
+
+  BackendWindow* window = nullptr;
 
   bool closed = false;
 };
@@ -104,6 +126,7 @@ class SessionEndTest : public ::testing::Test {
                     .data_directory = "C:\\profile",
                     .page_scripts = {}},
         events_);
+    events_.window = window_.get();
     hwnd_ = window_->hwnd();
     webview().CommitDocument(L"https://www.orvane.com/p/model");
   }

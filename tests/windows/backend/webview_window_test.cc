@@ -332,7 +332,10 @@ TEST_F(WebviewWindowTest, ACloseRequestIsReportedThePageIsAskedAndItsAnswerRepor
 
 TEST_F(WebviewWindowTest, AWindowThatIsNotClosableReportsNoCloseRequest) {
   config_.closable = false;
-  WinWebviewWindow fixed(context_, WindowSetup{.config = &config_, .title = "fixed"}, events_);
+  WinWebviewWindow fixed(
+      context_,
+      WindowSetup{.config = &config_, .title = "fixed", .data_directory = "C:\\p", .page_scripts = {}},
+      events_);
   SendMessageW(fixed.hwnd(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(events_.closing_steps.empty());
   EXPECT_NE(fixed.hwnd(), nullptr);
