@@ -52,6 +52,7 @@ CloseRequestGuard::CloseRequestGuard(GtkWindow* window, WebKitWebView* view,
 }
 
 CloseRequestGuard::~CloseRequestGuard() {
+  StopConfirmingConsent();
   StopWaitingForResponse();
   question_.reset();
   if (pending_dialog_) {
@@ -68,6 +69,7 @@ CloseRequestGuard::~CloseRequestGuard() {
 }
 
 void CloseRequestGuard::CloseWithoutAsking() {
+  StopConfirmingConsent();
   StopWaitingForResponse();
   // A question still open is answered "leave": the page is going anyway.
   question_.reset();
@@ -85,10 +87,52 @@ gboolean CloseRequestGuard::OnCloseRequest(GtkWindow*, gpointer self) {
 }
 
 void CloseRequestGuard::OnViewClose(WebKitWebView*, gpointer self) {
-  static_cast<CloseRequestGuard*>(self)->events_.OnPageAgreedToClose();
+  static_cast<CloseRequestGuard*>(self)->ConfirmConsent();
 }
 
-void CloseRequestGuard::AskPage() { webkit_web_view_try_close(view_.get()); }
+void CloseRequestGuard::AskPage() {
+  asking_page_ = true;
+  webkit_web_view_try_close(view_.get());
+}
+
+// WebKit also emits "close" when the page's process has not answered the
+// close request within a moment (a page busy computing), before the page's
+// beforeunload handlers have run: taken as consent, that would close a page
+// with unsaved work. A trivial script, queued behind the request in the
+// page's process, answers only once the handlers have run; a leave/stay
+// question raised meanwhile means the page did not consent (OnScriptDialog).
+// A page that answers neither is the runtime's to end at its deadline.
+void CloseRequestGuard::ConfirmConsent() {
+  if (!asking_page_) {
+    // The page closes itself (window.close()), or its handlers have run.
+    events_.OnPageAgreedToClose();
+    return;
+  }
+  if (consent_probe_) return;  // Already confirming.
+  consent_probe_ = GObjectPtr<GCancellable>::Adopt(g_cancellable_new());
+  webkit_web_view_evaluate_javascript(
+      view_.get(), "0", -1, nullptr, nullptr, consent_probe_.get(),
+      +[](GObject* view, GAsyncResult* result, gpointer self) {
+        GError* raw_error = nullptr;
+        GObjectPtr<JSCValue> value = GObjectPtr<JSCValue>::Adopt(
+            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &raw_error));
+        GObjectPtr<GError> error = GObjectPtr<GError>::Adopt(raw_error);
+        // Cancelled: a question came, or the guard is gone.
+        if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+        // Answered (or the page's process is gone): the page let go.
+        auto* guard = static_cast<CloseRequestGuard*>(self);
+        guard->consent_probe_.Reset();
+        guard->asking_page_ = false;
+        guard->events_.OnPageAgreedToClose();
+      },
+      this);
+}
+
+void CloseRequestGuard::StopConfirmingConsent() {
+  asking_page_ = false;
+  if (consent_probe_) g_cancellable_cancel(consent_probe_.get());
+  consent_probe_.Reset();
+}
 
 void CloseRequestGuard::CloseOnceThePageResponds() {
   if (response_probe_) return;  // Already waiting.
@@ -120,6 +164,7 @@ void CloseRequestGuard::CloseOnceThePageResponds() {
 void CloseRequestGuard::StopWaitingForResponse() {
   if (response_wait_source_ != 0) g_source_remove(std::exchange(response_wait_source_, 0));
   if (response_probe_) g_cancellable_cancel(response_probe_.get());
+  response_probe_.Reset();
 }
 
 void CloseRequestGuard::EndUnresponsivePage() {
@@ -134,6 +179,8 @@ gboolean CloseRequestGuard::OnScriptDialog(WebKitWebView* view, WebKitScriptDial
     return FALSE;
   }
   auto* guard = static_cast<CloseRequestGuard*>(self);
+  // The page answers the close request by asking: it did not consent.
+  guard->StopConfirmingConsent();
   if (guard->events_.OnLeaveQuestion()) {
     guard->AskUser(dialog);
   } else {
@@ -143,6 +190,8 @@ gboolean CloseRequestGuard::OnScriptDialog(WebKitWebView* view, WebKitScriptDial
 }
 
 void CloseRequestGuard::AskUser(WebKitScriptDialog* dialog) {
+  // Nothing closes the window behind a question the user is answering.
+  StopWaitingForResponse();
   if (pending_dialog_) {
     // The engine asks one question at a time; an older one is stale. This
     // runs inside the emission of the new one.

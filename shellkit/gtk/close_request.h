@@ -41,6 +41,8 @@ class CloseRequestGuard {
   static void OnViewClose(WebKitWebView* view, gpointer self);
   static gboolean OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog,
                                  gpointer self);
+  void ConfirmConsent();
+  void StopConfirmingConsent();
   void StopWaitingForResponse();
   void AskUser(WebKitScriptDialog* dialog);
   void FinishQuestion(bool leave);
@@ -51,6 +53,10 @@ class CloseRequestGuard {
   // questions and closes after the window is gone.
   GObjectPtr<WebKitWebView> view_;
   WindowEvents& events_;
+  // From the page being asked until it answers: the engine's "close" then
+  // is the page's consent only once confirmed (ConfirmConsent).
+  bool asking_page_ = false;
+  GObjectPtr<GCancellable> consent_probe_;
   guint response_wait_source_ = 0;
   GObjectPtr<GCancellable> response_probe_;
   GObjectPtr<WebKitScriptDialog> pending_dialog_;  // While the user is asked.

@@ -185,6 +185,30 @@ test('unsaved work: the question is shown; "stay" keeps the page, "leave" ends t
   assert.doesNotMatch(run.stderr, NO_ANSWER_LINE);
 });
 
+// The engine stops waiting for a busy page's answer to a close request
+// after a moment and reports the page closed, before its beforeunload
+// handler has run; the handler then asks all the same. The page's work
+// stays: the question is answered as usual, and nothing closes behind it.
+test('unsaved work on a page busy when the close comes: the question still decides', async (t) => {
+  const { run, doc } = await start('/unsaved.html', t, { label: 'closing-busy' });
+  await touchPage(run, doc);
+  await doc.eval(`window.unsaved = true; window.modelState = 'edited-busy'; return true;`);
+  // Busy for 1.5 s from its answer on, as a page computing a model is: the
+  // close request arrives meanwhile.
+  await doc.eval('return true;', { then: 'const end = Date.now() + 1500; while (Date.now() < end) {}' });
+  const requested = Date.now();
+  await run.requestClose();
+  await waitFor(async () => (await questionWindows(run)).length === 1,
+    { what: 'the leave/stay question on the screen', detail: () => 'stderr:\n' + run.stderr });
+  await answerQuestion(run, 'Escape');
+  await waitFor(async () => (await questionWindows(run)).length === 0, { what: 'the question to go away', detail: () => 'stderr:\n' + run.stderr });
+  await pastTheAnswerLimit(run, requested);
+  assert.equal(run.exitStatus, undefined, 'the program still runs: ' + run.stderr);
+  assert.deepEqual(await doc.eval('return { state: window.modelState, asked: window.asked };'),
+    { state: 'edited-busy', asked: 1 }, 'the same document, untouched');
+  assert.doesNotMatch(run.stderr, /does not respond|did not answer/);
+});
+
 test('Alt+F4 on a desktop with a window manager asks the page the same way', async (t) => {
   const url = PRODUCT_ORIGIN + '/unsaved.html';
   const begin = Date.now();
