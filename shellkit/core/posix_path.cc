@@ -3,8 +3,12 @@
 #include <cstddef>
 #include <vector>
 
+#include "shellkit/core/basename_scan.h"
+
 namespace shellkit::posix_path {
 namespace {
+
+bool IsSlash(char c) { return c == '/'; }
 
 // Resolves "." and ".." between slashes; ".." above the start is kept only
 // when `allow_above_root`. The result has no leading or trailing slash.
@@ -47,42 +51,7 @@ std::string_view LastPart(std::string_view path) {
 }  // namespace
 
 std::string Basename(std::string_view path, std::string_view ext) {
-  if (ext.empty() || ext.size() > path.size()) {
-    return std::string(LastPart(path));
-  }
-  if (ext == path) return {};
-  // Node's walk, kept step for step for its answers at the edges: an `ext`
-  // that matches only part of the last part's end leaves trailing slashes
-  // in, and one equal to the whole last part cuts nothing.
-  std::ptrdiff_t start = 0;
-  std::ptrdiff_t end = -1;
-  std::ptrdiff_t first_non_slash_end = -1;
-  auto ext_index = static_cast<std::ptrdiff_t>(ext.size()) - 1;
-  for (auto i = static_cast<std::ptrdiff_t>(path.size()) - 1; i >= 0; --i) {
-    if (path[i] == '/') {
-      if (first_non_slash_end != -1) {
-        start = i + 1;
-        break;
-      }
-      continue;
-    }
-    if (first_non_slash_end == -1) first_non_slash_end = i + 1;
-    if (ext_index >= 0) {
-      if (path[i] == ext[ext_index]) {
-        if (--ext_index == -1) end = i;
-      } else {
-        ext_index = -1;
-        end = first_non_slash_end;
-      }
-    }
-  }
-  if (start == end) {
-    end = first_non_slash_end;
-  } else if (end == -1) {
-    end = static_cast<std::ptrdiff_t>(path.size());
-  }
-  if (end <= start) return {};
-  return std::string(path.substr(start, end - start));
+  return BasenameScan(path, ext, 0, IsSlash);
 }
 
 std::string Dirname(std::string_view path) {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "shellkit/core/basename_scan.h"
+
 // Each operation follows Node's path.win32 step for step, so that its
 // answers at the edges (drive-relative paths, half-written UNC roots, the
 // ".\" guard against texts Windows reads as drives or devices) are the same.
@@ -155,56 +157,7 @@ bool IsDeviceNamespace(std::string_view first) {
 }  // namespace
 
 std::string Basename(std::string_view path, std::string_view ext) {
-  Index start = StartsWithDrive(path) ? 2 : 0;
-  Index end = -1;
-  bool matched_slash = true;
-  const auto size = static_cast<Index>(path.size());
-  if (!ext.empty() && ext.size() <= path.size()) {
-    if (ext == path) return {};
-    auto ext_index = static_cast<Index>(ext.size()) - 1;
-    Index first_non_slash_end = -1;
-    for (Index i = size - 1; i >= start; --i) {
-      if (IsSeparator(path[i])) {
-        if (!matched_slash) {
-          start = i + 1;
-          break;
-        }
-        continue;
-      }
-      if (first_non_slash_end == -1) {
-        matched_slash = false;
-        first_non_slash_end = i + 1;
-      }
-      if (ext_index >= 0) {
-        if (path[i] == ext[ext_index]) {
-          if (--ext_index == -1) end = i;
-        } else {
-          ext_index = -1;
-          end = first_non_slash_end;
-        }
-      }
-    }
-    if (start == end) {
-      end = first_non_slash_end;
-    } else if (end == -1) {
-      end = size;
-    }
-    if (end <= start) return {};
-    return std::string(path.substr(start, end - start));
-  }
-  for (Index i = size - 1; i >= start; --i) {
-    if (IsSeparator(path[i])) {
-      if (!matched_slash) {
-        start = i + 1;
-        break;
-      }
-    } else if (end == -1) {
-      matched_slash = false;
-      end = i + 1;
-    }
-  }
-  if (end == -1) return {};
-  return std::string(path.substr(start, end - start));
+  return BasenameScan(path, ext, StartsWithDrive(path) ? 2 : 0, IsSeparator);
 }
 
 std::string Dirname(std::string_view path) {
