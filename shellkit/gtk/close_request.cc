@@ -109,23 +109,36 @@ void CloseRequestGuard::ConfirmConsent() {
     return;
   }
   if (consent_probe_) return;  // Already confirming.
-  consent_probe_ = GObjectPtr<GCancellable>::Adopt(g_cancellable_new());
+  // Answered (or the page's process is gone): the page let go.
+  consent_probe_ = ProbePage(+[](CloseRequestGuard& guard) {
+    guard.consent_probe_.Reset();
+    guard.asking_page_ = false;
+    guard.events_.OnPageAgreedToClose();
+  });
+}
+
+// A trivial script, answered once everything the page's process was asked
+// before it has run; `answered` is not called once the returned cancellable
+// is cancelled (a question came, the window closed, or the guard is gone).
+GObjectPtr<GCancellable> CloseRequestGuard::ProbePage(void (*answered)(CloseRequestGuard&)) {
+  struct Probe {
+    CloseRequestGuard* guard;
+    void (*answered)(CloseRequestGuard&);
+  };
+  GObjectPtr<GCancellable> cancellable = GObjectPtr<GCancellable>::Adopt(g_cancellable_new());
   webkit_web_view_evaluate_javascript(
-      view_.get(), "0", -1, nullptr, nullptr, consent_probe_.get(),
-      +[](GObject* view, GAsyncResult* result, gpointer self) {
+      view_.get(), "0", -1, nullptr, nullptr, cancellable.get(),
+      +[](GObject* view, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<Probe> probe(static_cast<Probe*>(data));
         GError* raw_error = nullptr;
         GObjectPtr<JSCValue> value = GObjectPtr<JSCValue>::Adopt(
             webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &raw_error));
         GObjectPtr<GError> error = GObjectPtr<GError>::Adopt(raw_error);
-        // Cancelled: a question came, or the guard is gone.
         if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
-        // Answered (or the page's process is gone): the page let go.
-        auto* guard = static_cast<CloseRequestGuard*>(self);
-        guard->consent_probe_.Reset();
-        guard->asking_page_ = false;
-        guard->events_.OnPageAgreedToClose();
+        probe->answered(*probe->guard);
       },
-      this);
+      std::make_unique<Probe>(Probe{.guard = this, .answered = answered}).release());
+  return cancellable;
 }
 
 void CloseRequestGuard::StopConfirmingConsent() {
@@ -136,19 +149,7 @@ void CloseRequestGuard::StopConfirmingConsent() {
 
 void CloseRequestGuard::CloseOnceThePageResponds() {
   if (response_probe_) return;  // Already waiting.
-  response_probe_ = GObjectPtr<GCancellable>::Adopt(g_cancellable_new());
-  webkit_web_view_evaluate_javascript(
-      view_.get(), "0", -1, nullptr, nullptr, response_probe_.get(),
-      +[](GObject* view, GAsyncResult* result, gpointer self) {
-        GError* raw_error = nullptr;
-        GObjectPtr<JSCValue> value = GObjectPtr<JSCValue>::Adopt(
-            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &raw_error));
-        GObjectPtr<GError> error = GObjectPtr<GError>::Adopt(raw_error);
-        // Cancelled: the guard is gone or has closed the window already.
-        if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
-        static_cast<CloseRequestGuard*>(self)->CloseWithoutAsking();
-      },
-      this);
+  response_probe_ = ProbePage(+[](CloseRequestGuard& guard) { guard.CloseWithoutAsking(); });
   response_wait_source_ = g_timeout_add(
       kResponseWaitMs,
       +[](gpointer self) -> gboolean {

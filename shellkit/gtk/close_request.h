@@ -41,6 +41,7 @@ class CloseRequestGuard {
   static void OnViewClose(WebKitWebView* view, gpointer self);
   static gboolean OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog,
                                  gpointer self);
+  GObjectPtr<GCancellable> ProbePage(void (*answered)(CloseRequestGuard&));
   void ConfirmConsent();
   void StopConfirmingConsent();
   void StopWaitingForResponse();
